@@ -1,0 +1,135 @@
+#include "DocumentFiles.h"
+
+#include <exception>
+
+#include "Archive.h"
+#include "FileIO.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kUnexpectedFormat = "Unexpected file format.";
+constexpr const char* kFailedToOpen = "Failed to open document.";
+constexpr const char* kFailedToSave = "Failed to save document.";
+
+}  // namespace
+
+bool DocumentFiles::NewDocument() {
+    if (!SaveModified()) {
+        return false;
+    }
+    if (!m_document.OnNewDocument()) {
+        return false;
+    }
+    m_document.SendInitialUpdate();
+    return true;
+}
+
+bool DocumentFiles::OpenDocumentFile(const std::string& path) {
+    if (!SaveModified()) {
+        return false;
+    }
+    if (!OnOpenDocument(path)) {
+        return false;
+    }
+    m_document.SendInitialUpdate();
+    return true;
+}
+
+bool DocumentFiles::OnOpenDocument(const std::string& path) {
+    const FileReadResult file = ReadWholeFile(path);
+    if (file.error != FileError::None) {
+        const std::string message = FileErrorMessage(file.error, path);
+        m_prompts.ShowError(message.empty() ? kFailedToOpen : message);
+        return false;
+    }
+    m_document.DeleteContents();
+    m_document.SetModifiedFlag(true);
+    std::string failure;
+    if (!file.bytes.empty()) {
+        try {
+            Archive archive = Archive::ForLoading(file.bytes);
+            m_document.Serialize(archive);
+        } catch (const ArchiveEndOfFile&) {
+            failure = kUnexpectedFormat;
+        } catch (const std::exception&) {
+            failure = kFailedToOpen;
+        }
+    }
+    if (!failure.empty()) {
+        m_document.DeleteContents();
+        m_prompts.ShowError(failure);
+        MakeNewAfterFailedLoad();
+        return false;
+    }
+    m_document.SetPathName(path);
+    m_document.SetModifiedFlag(false);
+    return true;
+}
+
+// The contents were replaced part-way, so the document becomes a new one, and its views
+// follow so that none keeps showing what was there before.
+void DocumentFiles::MakeNewAfterFailedLoad() {
+    m_document.OnNewDocument();
+    m_document.SendInitialUpdate();
+}
+
+bool DocumentFiles::OnSaveDocument(const std::string& path) {
+    std::string failure;
+    try {
+        Archive archive = Archive::ForStoring();
+        m_document.Serialize(archive);
+        const FileError error = ReplaceFileAtomically(path, archive.StoredBytes());
+        if (error != FileError::None) {
+            failure = FileErrorMessage(error, path);
+            if (failure.empty()) {
+                failure = kFailedToSave;
+            }
+        }
+    } catch (const std::exception&) {
+        failure = kFailedToSave;
+    }
+    if (!failure.empty()) {
+        m_prompts.ShowError(failure);
+        return false;
+    }
+    m_document.SetModifiedFlag(false);
+    return true;
+}
+
+bool DocumentFiles::Save() {
+    if (m_document.GetPathName().empty()) {
+        return SaveAs();
+    }
+    return OnSaveDocument(m_document.GetPathName());
+}
+
+bool DocumentFiles::SaveAs() {
+    const auto path = m_prompts.AskSavePath(m_document.GetTitle());
+    if (!path) {
+        return false;
+    }
+    if (!OnSaveDocument(*path)) {
+        return false;
+    }
+    m_document.SetPathName(*path);
+    return true;
+}
+
+bool DocumentFiles::SaveModified() {
+    if (!m_document.IsModified()) {
+        return true;
+    }
+    const std::string& name = m_document.GetTitle();
+    switch (m_prompts.ShowMessage("Save changes to " + name + "?", UserPrompts::Icon::Question,
+                                  UserPrompts::Buttons::YesNoCancel)) {
+        case UserPrompts::Answer::Yes:
+            return Save();
+        case UserPrompts::Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform

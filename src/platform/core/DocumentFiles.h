@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "Document.h"
+#include "UserPrompts.h"
+
+namespace platform {
+
+// The New, Open, Save, Save As and save-prompt sequences around a document.
+class DocumentFiles {
+public:
+    DocumentFiles(Document& document, UserPrompts& prompts)
+        : m_document(document), m_prompts(prompts) {}
+
+    // Asks to save a modified document first; false when the user cancelled.
+    bool NewDocument();
+    bool OpenDocumentFile(const std::string& path);
+    bool Save();
+    bool SaveAs();
+    // While the document is modified asks "Save changes to ...?"; false means cancel.
+    bool SaveModified();
+
+    // The steps below the prompts.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+
+private:
+    bool LoadFrom(const std::string& path);
+    void MakeNewAfterFailedLoad();
+
+    Document& m_document;
+    UserPrompts& m_prompts;
+};
+
+}  // namespace platform

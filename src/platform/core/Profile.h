@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+// The per-user settings store: integers by section and entry.
+class Profile {
+public:
+    virtual ~Profile() = default;
+    virtual int GetProfileInt(const std::string& section, const std::string& entry,
+                              int defaultValue) = 0;
+    virtual bool WriteProfileInt(const std::string& section, const std::string& entry,
+                                 int value) = 0;
+};
+
+// A profile held in memory, for tests and for runs that must not touch the user's settings.
+class MemoryProfile : public Profile {
+public:
+    int GetProfileInt(const std::string& section, const std::string& entry,
+                      int defaultValue) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry,
+                         int value) override;
+
+private:
+    std::map<std::pair<std::string, std::string>, int> m_values;
+};
+
+// Reads through to another profile and drops every write.
+class ReadOnlyProfile : public Profile {
+public:
+    explicit ReadOnlyProfile(Profile& source) : m_source(source) {}
+    int GetProfileInt(const std::string& section, const std::string& entry,
+                      int defaultValue) override {
+        return m_source.GetProfileInt(section, entry, defaultValue);
+    }
+    bool WriteProfileInt(const std::string&, const std::string&, int) override { return true; }
+
+private:
+    Profile& m_source;
+};
+
+}  // namespace platform

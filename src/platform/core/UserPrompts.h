@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The one way the program shows messages and asks the user for a file, so that tests can
+// read what was shown and give the answers.
+class UserPrompts {
+public:
+    enum class Icon { Error, Warning, Information, Question };
+    enum class Buttons { Ok, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~UserPrompts() = default;
+    virtual Answer ShowMessage(const std::string& text, Icon icon, Buttons buttons) = 0;
+    // The path to save to, or nothing when the user cancels.
+    virtual std::optional<std::string> AskSavePath(const std::string& suggestedName) = 0;
+
+    void ShowError(const std::string& text) { ShowMessage(text, Icon::Error, Buttons::Ok); }
+};
+
+}  // namespace platform

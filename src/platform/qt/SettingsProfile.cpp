@@ -1,0 +1,32 @@
+#include "SettingsProfile.h"
+
+namespace platform {
+namespace {
+
+QString KeyOf(const std::string& section, const std::string& entry) {
+    return QString::fromStdString(section) + '/' + QString::fromStdString(entry);
+}
+
+}  // namespace
+
+SettingsProfile::SettingsProfile()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, "Orvanta", "Tessaron") {}
+
+SettingsProfile::SettingsProfile(const QString& fileName)
+    : m_settings(fileName, QSettings::NativeFormat) {}
+
+int SettingsProfile::GetProfileInt(const std::string& section, const std::string& entry,
+                                   int defaultValue) {
+    bool ok = false;
+    const int value = m_settings.value(KeyOf(section, entry)).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool SettingsProfile::WriteProfileInt(const std::string& section, const std::string& entry,
+                                      int value) {
+    m_settings.setValue(KeyOf(section, entry), value);
+    m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSettings>
+
+#include "platform/core/Profile.h"
+
+namespace platform {
+
+// The per-user profile in QSettings under organisation "Orvanta", application "Tessaron":
+// ~/.config/Orvanta/Tessaron.conf on Linux.
+class SettingsProfile : public Profile {
+public:
+    SettingsProfile();
+    // A profile kept in the given file, for tests.
+    explicit SettingsProfile(const QString& fileName);
+
+    int GetProfileInt(const std::string& section, const std::string& entry,
+                      int defaultValue) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry,
+                         int value) override;
+
+private:
+    QSettings m_settings;
+};
+
+}  // namespace platform

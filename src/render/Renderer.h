@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "model/StackItem.h"
+#include "platform/core/Bitmap.h"
+#include "platform/core/DrawSurface.h"
+#include "platform/core/EscapeKeySource.h"
+#include "platform/core/Geometry.h"
+
+class ColumnEngine;
+
+// What a render needs besides its arguments: the Esc key and the engine that computes pixels.
+struct RenderServices {
+    platform::EscapeKeySource& keys;
+    ColumnEngine& engine;
+};
+
+// True when Esc is down or was pressed since the last query and the main window is in front.
+// Every query consumes the press.
+bool UserPressedEscape(platform::EscapeKeySource& keys);
+
+// Draws the region on dc: renders into a new cached image and copies each finished column
+// on the screen, copies the cached image when there is one, or renders scaled onto a page.
+void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+                    std::unique_ptr<platform::Bitmap>& cachedImage, platform::DrawSurface& dc,
+                    RenderServices services);
+
+// Copies the width x width square of the cached image to (0, 0) of dc.
+void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc);
