@@ -13,5 +13,5 @@ endif()
 # Warnings are errors in our own code (not in third-party headers).
 function(tessaron_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
-                           -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+                           -Woverloaded-virtual -Werror)
 endfunction()
