@@ -60,7 +60,9 @@ void CTessaronDoc::DeleteContents() {
     m_stack.emplace_back();
 }
 
-void CTessaronDoc::GetCurrentRegion(CStackItem& region) const { region = m_stack.back(); }
+void CTessaronDoc::GetCurrentRegion(CStackItem& region) const {
+    region = m_stack.back();
+}
 
 void CTessaronDoc::ZoomIn(const platform::Rect& selection, const platform::ScrollLayout& view) {
     CStackItem current;

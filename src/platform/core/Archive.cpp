@@ -2,7 +2,9 @@
 
 namespace platform {
 
-Archive Archive::ForStoring() { return Archive(true); }
+Archive Archive::ForStoring() {
+    return Archive(true);
+}
 
 Archive Archive::ForLoading(std::span<const std::uint8_t> bytes) {
     Archive archive(false);
@@ -10,7 +12,9 @@ Archive Archive::ForLoading(std::span<const std::uint8_t> bytes) {
     return archive;
 }
 
-void Archive::WriteByte(std::uint8_t value) { m_output.push_back(value); }
+void Archive::WriteByte(std::uint8_t value) {
+    m_output.push_back(value);
+}
 
 void Archive::WriteInt32(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);

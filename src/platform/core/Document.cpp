@@ -22,9 +22,13 @@ void Document::ClearPathName() {
     m_strTitle = "Untitled";
 }
 
-void Document::AddView(DocumentView& view) { m_views.push_back(&view); }
+void Document::AddView(DocumentView& view) {
+    m_views.push_back(&view);
+}
 
-void Document::RemoveView(DocumentView& view) { std::erase(m_views, &view); }
+void Document::RemoveView(DocumentView& view) {
+    std::erase(m_views, &view);
+}
 
 void Document::UpdateAllViews(DocumentView* sender) {
     for (DocumentView* view : m_views) {

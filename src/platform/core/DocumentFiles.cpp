@@ -14,6 +14,22 @@ constexpr const char* kFailedToSave = "Failed to save document.";
 
 }  // namespace
 
+std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes) {
+    std::string failure;
+    try {
+        Archive archive = Archive::ForLoading(bytes);
+        document.Serialize(archive);
+    } catch (const ArchiveEndOfFile&) {
+        failure = kUnexpectedFormat;
+    } catch (const std::exception&) {
+        failure = kFailedToOpen;
+    }
+    if (!failure.empty()) {
+        document.DeleteContents();
+    }
+    return failure;
+}
+
 bool DocumentFiles::NewDocument() {
     if (!SaveModified()) {
         return false;
@@ -45,19 +61,9 @@ bool DocumentFiles::OnOpenDocument(const std::string& path) {
     }
     m_document.DeleteContents();
     m_document.SetModifiedFlag(true);
-    std::string failure;
-    if (!file.bytes.empty()) {
-        try {
-            Archive archive = Archive::ForLoading(file.bytes);
-            m_document.Serialize(archive);
-        } catch (const ArchiveEndOfFile&) {
-            failure = kUnexpectedFormat;
-        } catch (const std::exception&) {
-            failure = kFailedToOpen;
-        }
-    }
+    // An empty file is a valid document: the new contents with the resolution in use.
+    const std::string failure = file.bytes.empty() ? "" : LoadDocumentBytes(m_document, file.bytes);
     if (!failure.empty()) {
-        m_document.DeleteContents();
         m_prompts.ShowError(failure);
         MakeNewAfterFailedLoad();
         return false;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "Document.h"
 #include "UserPrompts.h"
 
 namespace platform {
+
+// Loads a document from the bytes of a file; on failure the contents are reset and the
+// message to show is returned ("Unexpected file format." or "Failed to open document.").
+std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes);
 
 // The New, Open, Save, Save As and save-prompt sequences around a document.
 class DocumentFiles {
@@ -26,7 +32,6 @@ public:
     bool OnSaveDocument(const std::string& path);
 
 private:
-    bool LoadFrom(const std::string& path);
     void MakeNewAfterFailedLoad();
 
     Document& m_document;

@@ -11,10 +11,10 @@ void BitmapSurface::FillSolidRect(const Rect& rect, Colour colour) {
 void BitmapSurface::BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) {
     const Rect device = ToDevice(dest);
     // Clip to both the target and the part of the source that exists.
-    const Rect source = Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(),
-                             srcOrigin.y + dest.Height()};
-    const Rect fromSource = Intersect(source, src.Bounds())
-                                .Offset(device.left - srcOrigin.x, device.top - srcOrigin.y);
+    const Rect source =
+        Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(), srcOrigin.y + dest.Height()};
+    const Rect fromSource =
+        Intersect(source, src.Bounds()).Offset(device.left - srcOrigin.x, device.top - srcOrigin.y);
     const Rect clipped = Intersect(fromSource, m_target.Bounds());
     const int dx = srcOrigin.x - device.left;
     const int dy = srcOrigin.y - device.top;

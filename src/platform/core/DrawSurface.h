@@ -29,7 +29,8 @@ public:
 // A surface over a bitmap in memory: logical point (0, 0) lies at device point origin.
 class BitmapSurface : public DrawSurface {
 public:
-    explicit BitmapSurface(Bitmap& target, Point origin = {}) : m_target(target), m_origin(origin) {}
+    explicit BitmapSurface(Bitmap& target, Point origin = {})
+        : m_target(target), m_origin(origin) {}
 
     bool IsPrinting() const override { return false; }
     Size PrintableSize() const override { return Size{}; }

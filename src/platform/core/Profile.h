@@ -21,8 +21,7 @@ class MemoryProfile : public Profile {
 public:
     int GetProfileInt(const std::string& section, const std::string& entry,
                       int defaultValue) override;
-    bool WriteProfileInt(const std::string& section, const std::string& entry,
-                         int value) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
 
 private:
     std::map<std::pair<std::string, std::string>, int> m_values;

@@ -16,8 +16,7 @@ public:
 
     int GetProfileInt(const std::string& section, const std::string& entry,
                       int defaultValue) override;
-    bool WriteProfileInt(const std::string& section, const std::string& entry,
-                         int value) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
 
 private:
     QSettings m_settings;

@@ -1,0 +1,88 @@
+#include "platform/core/FileIO.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "support/TestSupport.h"
+
+using platform::FileError;
+using testsupport::Bytes;
+using testsupport::TempDir;
+
+TEST(FileIO, ReadsAWholeFile) {
+    TempDir dir;
+    const Bytes bytes(100000, 0x5A);
+    testsupport::WriteBytes(dir.File("a.tsn"), bytes);
+    const auto result = platform::ReadWholeFile(dir.File("a.tsn"));
+    EXPECT_EQ(result.error, FileError::None);
+    EXPECT_EQ(result.bytes, bytes);
+}
+
+TEST(FileIO, ReadFailuresNameTheirCause) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("file"), {1});
+    EXPECT_EQ(platform::ReadWholeFile(dir.File("missing.tsn")).error, FileError::NotFound);
+    EXPECT_EQ(platform::ReadWholeFile(dir.Path().string()).error, FileError::AccessDenied);
+    EXPECT_EQ(platform::ReadWholeFile(dir.File("file") + "/below").error, FileError::BadPath);
+}
+
+TEST(FileIO, MessagesNameTheFile) {
+    EXPECT_EQ(platform::FileErrorMessage(FileError::NotFound, "/x/a.tsn"),
+              "/x/a.tsn was not found.");
+    EXPECT_EQ(platform::FileErrorMessage(FileError::AccessDenied, "/x/a.tsn"),
+              "Access to /x/a.tsn was denied.");
+    EXPECT_EQ(platform::FileErrorMessage(FileError::Other, "/x/a.tsn"), "");
+}
+
+TEST(FileIO, ReplacesAFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    testsupport::WriteBytes(path, {9, 9, 9, 9, 9});
+    ::chmod(path.c_str(), 0640);
+    ASSERT_EQ(platform::ReplaceFileAtomically(path, Bytes{1, 2, 3}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    // Nothing but the document is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FileIO, ReplacingThroughASymbolicLinkWritesTheTarget) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("real.tsn"), {7});
+    std::filesystem::create_symlink(dir.File("real.tsn"), dir.File("link.tsn"));
+    ASSERT_EQ(platform::ReplaceFileAtomically(dir.File("link.tsn"), Bytes{4, 5}), FileError::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+}
+
+TEST(FileIO, SavingIntoAMissingFolderFails) {
+    TempDir dir;
+    EXPECT_EQ(platform::ReplaceFileAtomically(dir.File("no/such.tsn"), Bytes{1}),
+              FileError::NotFound);
+}
+
+// A write that fails part-way (here: the file-size limit) leaves the old file intact.
+TEST(FileIO, AFailedWriteLeavesTheOldFileIntact) {
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    const Bytes old(64, 0x11);
+    testsupport::WriteBytes(path, old);
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const FileError error = platform::ReplaceFileAtomically(path, Bytes(1000, 0x22));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_NE(error, FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/UserPrompts.h"
+
+namespace testsupport {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh directory under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessaron-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() { std::filesystem::remove_all(m_path); }
+
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Records every message shown and answers questions and save-path requests as told.
+class RecordingPrompts : public platform::UserPrompts {
+public:
+    Answer ShowMessage(const std::string& text, Icon, Buttons) override {
+        messages.push_back(text);
+        return answer;
+    }
+    std::optional<std::string> AskSavePath(const std::string& suggestedName) override {
+        suggestedNames.push_back(suggestedName);
+        return savePath;
+    }
+
+    Answer answer = Answer::Ok;
+    std::optional<std::string> savePath;
+    std::vector<std::string> messages;
+    std::vector<std::string> suggestedNames;
+};
+
+}  // namespace testsupport
