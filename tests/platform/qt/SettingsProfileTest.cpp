@@ -1,0 +1,38 @@
+#include "platform/qt/SettingsProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+TEST(SettingsProfile, KeepsIntegersBySectionAndEntry) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Tessaron.conf");
+    {
+        platform::SettingsProfile profile(file);
+        EXPECT_EQ(profile.GetProfileInt("Settings", "Resolution", 100), 100);
+        EXPECT_TRUE(profile.WriteProfileInt("Settings", "Resolution", -640));
+    }
+    platform::SettingsProfile again(file);
+    EXPECT_EQ(again.GetProfileInt("Settings", "Resolution", 100), -640);
+    EXPECT_EQ(again.GetProfileInt("Other", "Resolution", 7), 7);
+}
+
+TEST(SettingsProfile, TheUserProfileLivesUnderTheCompanyAndApplicationNames) {
+    QTemporaryDir home;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    platform::SettingsProfile profile;
+    profile.WriteProfileInt("Settings", "Resolution", 640);
+    QSettings stored(home.filePath("Orvanta/Tessaron.conf"), QSettings::NativeFormat);
+    EXPECT_TRUE(QFile::exists(home.filePath("Orvanta/Tessaron.conf")));
+    EXPECT_EQ(stored.value("Settings/Resolution").toInt(), 640);
+}
+
+TEST(SettingsProfile, AValueThatIsNoNumberReadsAsTheDefault) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Tessaron.conf");
+    QSettings(file, QSettings::NativeFormat).setValue("Settings/Resolution", "many");
+    platform::SettingsProfile profile(file);
+    EXPECT_EQ(profile.GetProfileInt("Settings", "Resolution", 100), 100);
+}
