@@ -1,0 +1,55 @@
+#include "platform/qt/EscapePressLatch.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+const QKeyEvent* AsEscapePress(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return nullptr;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && !key->isAutoRepeat() ? key : nullptr;
+}
+
+}  // namespace
+
+EscapePressLatch::EscapePressLatch() {
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { m_pressesToSkip = 0; });
+}
+
+bool EscapePressLatch::Take() {
+    const bool pressed = m_pressed;
+    m_pressed = false;
+    return pressed;
+}
+
+void EscapePressLatch::SkipNextDeliveredPress() {
+    ++m_pressesToSkip;
+}
+
+bool EscapePressLatch::eventFilter(QObject* watched, QEvent* event) {
+    if (const QKeyEvent* press = AsEscapePress(event)) {
+        // Synthesised events carry no time stamp; each of them counts.
+        if (press->timestamp() == 0 || press->timestamp() != m_lastPressTime) {
+            m_lastPressTime = press->timestamp();
+            OnDeliveredPress();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EscapePressLatch::OnDeliveredPress() {
+    if (m_pressesToSkip > 0) {
+        --m_pressesToSkip;
+    } else {
+        m_pressed = true;
+    }
+}
+
+}  // namespace platform
