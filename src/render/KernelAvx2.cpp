@@ -1,0 +1,30 @@
+// Built with -mavx2; only reached when the processor has AVX2.
+#include <immintrin.h>
+
+#include "ColumnKernels.h"
+#include "VectorKernel.h"
+
+namespace {
+
+struct Avx2Ops {
+    using Vec = __m256d;
+    static constexpr int kLanes = 4;
+
+    static Vec Splat(double value) { return _mm256_set1_pd(value); }
+    static Vec Load(const double* from) { return _mm256_load_pd(from); }
+    static void Store(double* to, Vec v) { _mm256_store_pd(to, v); }
+    static Vec Add(Vec a, Vec b) { return _mm256_add_pd(a, b); }
+    static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
+    static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm256_or_pd(a, b); }
+    // All-one lanes where a >= b; false for NaN.
+    static Vec AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static int MoveMask(Vec v) { return _mm256_movemask_pd(v); }
+};
+
+}  // namespace
+
+void ComputeColumnAvx2(const ColumnGrid& grid, std::int32_t column,
+                       const std::uint16_t* escapeIndex, std::uint16_t* indices) {
+    vector_kernel::ComputeColumn<Avx2Ops>(grid, column, escapeIndex, indices);
+}

@@ -1,0 +1,29 @@
+#include <emmintrin.h>
+
+#include "ColumnKernels.h"
+#include "VectorKernel.h"
+
+namespace {
+
+struct Sse2Ops {
+    using Vec = __m128d;
+    static constexpr int kLanes = 2;
+
+    static Vec Splat(double value) { return _mm_set1_pd(value); }
+    static Vec Load(const double* from) { return _mm_load_pd(from); }
+    static void Store(double* to, Vec v) { _mm_store_pd(to, v); }
+    static Vec Add(Vec a, Vec b) { return _mm_add_pd(a, b); }
+    static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
+    static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm_or_pd(a, b); }
+    // All-one lanes where a >= b; false for NaN.
+    static Vec AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
+    static int MoveMask(Vec v) { return _mm_movemask_pd(v); }
+};
+
+}  // namespace
+
+void ComputeColumnSse2(const ColumnGrid& grid, std::int32_t column,
+                       const std::uint16_t* escapeIndex, std::uint16_t* indices) {
+    vector_kernel::ComputeColumn<Sse2Ops>(grid, column, escapeIndex, indices);
+}

@@ -1,0 +1,116 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <span>
+
+#include "ColumnEngine.h"
+#include "Palette.h"
+
+namespace {
+
+ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize) {
+    ColumnGrid grid;
+    grid.corner = Corner{region.m_dLeft, region.m_dTop};
+    grid.step = region.m_dSide / static_cast<double>(imageSize.cx);
+    grid.columns = imageSize.cx;
+    grid.rows = imageSize.cy;
+    return grid;
+}
+
+void WriteColumn(platform::Bitmap& image, int column, std::span<const std::uint16_t> indices,
+                 const Palette& palette) {
+    const int rows = std::min(image.Height(), static_cast<int>(indices.size()));
+    for (int row = 0; row < rows; ++row) {
+        image.Row(row)[column] = platform::ToPixelWord(palette[indices[row]]);
+    }
+}
+
+// Computes the columns from the left into image, polling Esc before each, and copies each
+// finished column onto columnCopies when there is one. Returns how many columns were drawn.
+int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette& palette,
+                  RenderServices services, platform::DrawSurface* columnCopies) {
+    ColumnEngine::Job job = services.engine.Start(grid);
+    int drawn = 0;
+    while (drawn < grid.columns && !UserPressedEscape(services.keys)) {
+        WriteColumn(image, drawn, job.NextColumn(), palette);
+        if (columnCopies != nullptr) {
+            columnCopies->BitBlt(platform::Rect{drawn, 0, drawn + 1, grid.rows}, image,
+                                 platform::Point{drawn, 0});
+        }
+        ++drawn;
+    }
+    return drawn;
+}
+
+void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& cachedImage,
+                    platform::DrawSurface& dc, const Palette& palette, RenderServices services) {
+    // Should the bitmap fail to come into being, the slot stays empty.
+    cachedImage.reset();
+    cachedImage = std::make_unique<platform::Bitmap>(grid.columns, grid.columns);
+    RenderColumns(grid, *cachedImage, palette, services, &dc);
+}
+
+// Each image pixel (u, v) covers the square of side f + 1 at (u f, v f), later squares
+// overlapping earlier ones by one unit: that is the image scaled by f, with its last drawn
+// column and last row repeated one unit further. At f = 0 every square is the unit at the
+// origin, so only the last pixel drawn shows.
+void DrawScaled(platform::DrawSurface& dc, const platform::Bitmap& image, int columns, int f) {
+    const int rows = image.Height();
+    if (columns == 0 || rows == 0) {
+        return;
+    }
+    if (f == 0) {
+        dc.FillSolidRect(platform::Rect{0, 0, 1, 1}, image.GetPixel(columns - 1, rows - 1));
+        return;
+    }
+    const int width = columns * f;
+    const int height = rows * f;
+    dc.StretchBlt({0, 0, width, height}, image, {0, 0, columns, rows});
+    dc.StretchBlt({width, 0, width + 1, height}, image, {columns - 1, 0, columns, rows});
+    dc.StretchBlt({0, height, width, height + 1}, image, {0, rows - 1, columns, rows});
+    dc.StretchBlt({width, height, width + 1, height + 1}, image,
+                  {columns - 1, rows - 1, columns, rows});
+}
+
+void RenderToPage(const ColumnGrid& grid, platform::DrawSurface& dc, const Palette& palette,
+                  RenderServices services) {
+    const platform::Size printable = dc.PrintableSize();
+    const int factor = std::min(printable.cx / grid.columns, printable.cy / grid.columns);
+    platform::Bitmap image(grid.columns, grid.rows);
+    const int drawn = RenderColumns(grid, image, palette, services, nullptr);
+    DrawScaled(dc, image, drawn, factor);
+}
+
+}  // namespace
+
+bool UserPressedEscape(platform::EscapeKeySource& keys) {
+    const platform::KeyReport report = keys.QueryEscapeKey();
+    if (!report.downNow && !report.pressedSinceLastQuery) {
+        return false;
+    }
+    return keys.IsMainWindowForeground();
+}
+
+void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+                    std::unique_ptr<platform::Bitmap>& cachedImage, platform::DrawSurface& dc,
+                    RenderServices services) {
+    // Only a key still held, or a press from now on, may stop this render.
+    services.keys.QueryEscapeKey();
+    const bool printing = dc.IsPrinting();
+    Palette palette;
+    BuildPalette(palette);
+    if (cachedImage && !printing) {
+        DrawCachedImage(*cachedImage, imageSize.cx, dc);
+        return;
+    }
+    const ColumnGrid grid = GridOf(region, imageSize);
+    if (printing) {
+        RenderToPage(grid, dc, palette, services);
+    } else {
+        RenderToScreen(grid, cachedImage, dc, palette, services);
+    }
+}
+
+void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc) {
+    dc.BitBlt(platform::Rect{0, 0, width, width}, image, platform::Point{0, 0});
+}

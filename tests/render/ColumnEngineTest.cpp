@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "ReferenceImage.h"
+#include "render/ColumnEngine.h"
+
+namespace {
+
+using render_test::FirstDifference;
+using render_test::ReferenceIndices;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+ColumnGrid SquareGrid(double left, double top, double side, std::int32_t size) {
+    return ColumnGrid{Corner{left, top}, side / static_cast<double>(size), size, size};
+}
+
+struct ImageCase {
+    const char* name;
+    ColumnGrid grid;
+};
+
+// Sizes that leave the last vector group of each column part-filled.
+const ImageCase kImages[] = {
+    {"WholeSet1999", SquareGrid(-2.0, -1.25, 2.5, 1999)},
+    {"WholeSet7", SquareGrid(-2.0, -1.25, 2.5, 7)},
+    {"BoundaryZoom", SquareGrid(-0.7615, -0.0925, 0.012, 301)},
+    {"DeepZoom", SquareGrid(-0.743643887037151, 0.131825904205330, 257e-12, 257)},
+    {"NegativeSide", SquareGrid(0.5, 1.25, -2.5, 211)},
+    {"NaNLeft", SquareGrid(kNaN, -1.25, 2.5, 23)},
+    {"NaNTop", SquareGrid(-2.0, kNaN, 2.5, 23)},
+    {"NaNSide", SquareGrid(-2.0, -1.25, kNaN, 23)},
+    {"InfiniteLeft", SquareGrid(-kInfinity, -1.25, 2.5, 23)},
+    {"InfiniteTop", SquareGrid(-2.0, kInfinity, 2.5, 23)},
+    {"InfiniteSide", SquareGrid(-2.0, -1.25, kInfinity, 23)},
+};
+
+// The reference of each image is computed once, however many engines compare with it.
+const std::vector<std::uint16_t>& ReferenceFor(std::size_t image) {
+    static std::map<std::size_t, std::vector<std::uint16_t>> cache;
+    auto found = cache.find(image);
+    if (found == cache.end()) {
+        found = cache.emplace(image, ReferenceIndices(kImages[image].grid)).first;
+    }
+    return found->second;
+}
+
+std::vector<std::uint16_t> EngineIndices(ColumnEngine& engine, const ColumnGrid& grid) {
+    std::vector<std::uint16_t> indices;
+    ColumnEngine::Job job = engine.Start(grid);
+    for (std::int32_t u = 0; u < grid.columns; ++u) {
+        const std::span<const std::uint16_t> column = job.NextColumn();
+        indices.insert(indices.end(), column.begin(), column.end());
+    }
+    return indices;
+}
+
+struct EngineSetup {
+    ColumnEngine::Kernel kernel;
+    int threads;
+};
+
+class EngineMatchesTheScalarLoop : public testing::TestWithParam<EngineSetup> {};
+
+TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
+    const EngineSetup setup = GetParam();
+    if (setup.kernel == ColumnEngine::Kernel::Avx2 && !ColumnEngine::ProcessorHasAvx2()) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    ColumnEngine engine(setup.threads, setup.kernel);
+    ASSERT_EQ(engine.ThreadCount(), setup.threads);
+    ASSERT_EQ(engine.ActiveKernel(), setup.kernel);
+    for (std::size_t i = 0; i < std::size(kImages); ++i) {
+        const ImageCase& image = kImages[i];
+        EXPECT_EQ(
+            FirstDifference(EngineIndices(engine, image.grid), ReferenceFor(i), image.grid.rows),
+            "")
+            << image.name;
+    }
+}
+
+std::string SetupName(const testing::TestParamInfo<EngineSetup>& setup) {
+    const char* kernel = setup.param.kernel == ColumnEngine::Kernel::Avx2 ? "Avx2" : "Sse2";
+    return kernel + std::string("On") + std::to_string(setup.param.threads) + "Threads";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EngineMatchesTheScalarLoop,
+                         testing::Values(EngineSetup{ColumnEngine::Kernel::Avx2, 1},
+                                         EngineSetup{ColumnEngine::Kernel::Avx2, 5},
+                                         EngineSetup{ColumnEngine::Kernel::Sse2, 1},
+                                         EngineSetup{ColumnEngine::Kernel::Sse2, 5}),
+                         SetupName);
+
+TEST(ColumnEngine, KeepsTheBoundaryPixelsThatContractionWouldChange) {
+    // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4.
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 2000);
+    for (const auto kernel : {ColumnEngine::Kernel::Avx2, ColumnEngine::Kernel::Sse2}) {
+        if (kernel == ColumnEngine::Kernel::Avx2 && !ColumnEngine::ProcessorHasAvx2()) {
+            continue;
+        }
+        ColumnEngine engine(1, kernel);
+        const std::vector<std::uint16_t> image = EngineIndices(engine, grid);
+        EXPECT_EQ(image[1 * 2000 + 1000], 0);
+        EXPECT_EQ(image[64 * 2000 + 552], 0);
+    }
+}
+
+TEST(ColumnEngine, AStoppedJobLeavesTheEngineReadyForTheNext) {
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 150);
+    ColumnEngine engine(4);
+    {
+        ColumnEngine::Job job = engine.Start(grid);
+        job.NextColumn();
+        job.NextColumn();
+        EXPECT_THROW(engine.Start(grid), std::logic_error);
+    }
+    // A job stopped before its first column, then a whole one.
+    { ColumnEngine::Job job = engine.Start(grid); }
+    EXPECT_EQ(FirstDifference(EngineIndices(engine, grid), ReferenceIndices(grid), grid.rows), "");
+}
+
+TEST(ColumnEngine, RefusesAColumnBeyondTheImage) {
+    ColumnEngine engine(2);
+    ColumnEngine::Job job = engine.Start(SquareGrid(-2.0, -1.25, 2.5, 1));
+    job.NextColumn();
+    EXPECT_THROW(job.NextColumn(), std::out_of_range);
+}
+
+TEST(ColumnEngine, ZeroThreadsMeansOnePerCore) {
+    ColumnEngine engine;
+    EXPECT_EQ(engine.ThreadCount(),
+              std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    EXPECT_EQ(engine.ActiveKernel(), ColumnEngine::ProcessorHasAvx2() ? ColumnEngine::Kernel::Avx2
+                                                                      : ColumnEngine::Kernel::Sse2);
+}
+
+}  // namespace
