@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <span>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace platform {
+
+// One command a target carries out, with the rule that enables it (none: always enabled).
+struct CommandHandler {
+    int id = 0;
+    std::function<void()> run;
+    std::function<bool()> isEnabled;
+};
+
+// Something that handles commands: a view, a document, a frame.
+class CommandTarget {
+public:
+    virtual std::span<const CommandHandler> CommandHandlers() const = 0;
+
+protected:
+    ~CommandTarget() = default;
+};
+
+// Sends each command to the first target that handles it, in the order the targets were added.
+// A command nothing handles is disabled, and a disabled command is never carried out. The
+// actions bound to commands are updated when a menu opens and whenever the program is idle.
+class CommandRouter : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CommandRouter(QObject* parent = nullptr);
+
+    void AddTarget(const CommandTarget& target);
+    bool IsEnabled(int id) const;
+    // Carries out the command when it is enabled; returns whether it ran.
+    bool Execute(int id);
+
+    // While suspended only the listed commands stay enabled.
+    void Suspend(std::vector<int> stillEnabled);
+    void Resume();
+
+    void Bind(QAction& action, int id);
+    void WatchMenu(QMenu& menu);
+    void UpdateActions();
+
+private:
+    const CommandHandler* Find(int id) const;
+
+    std::vector<const CommandTarget*> m_targets;
+    std::vector<std::pair<QAction*, int>> m_actions;
+    std::vector<int> m_stillEnabled;
+    bool m_bSuspended = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "PreviewPanel.h"
+
+#include <QAction>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform {
+
+PreviewPanel::PreviewPanel(std::unique_ptr<QPrinter> printer, int pagesSideBySide,
+                           Handlers handlers)
+    : m_pPrinter(std::move(printer)), m_handlers(std::move(handlers)) {
+    m_pPages = new QPrintPreviewWidget(m_pPrinter.get(), this);
+    m_pPages->setZoomMode(QPrintPreviewWidget::FitInView);
+    connect(m_pPages, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* pages) { m_handlers.paintPages(*pages); });
+    connect(m_pPages, &QPrintPreviewWidget::previewChanged, this, &PreviewPanel::UpdateNavigation);
+    QToolBar* bar = BuildBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_pPages, 1);
+    SetPagesSideBySide(pagesSideBySide);
+}
+
+// The pages widget refers to the printer, so it goes first.
+PreviewPanel::~PreviewPanel() {
+    delete m_pPages;
+}
+
+QToolBar* PreviewPanel::BuildBar() {
+    auto* bar = new QToolBar(this);
+    m_pPrint = bar->addAction(tr("&Print..."), this, [this] { m_handlers.print(); });
+    m_pNextPage = bar->addAction(tr("&Next Page"), this,
+                                 [this] { m_pPages->setCurrentPage(m_pPages->currentPage() + 1); });
+    m_pPrevPage = bar->addAction(tr("Pre&v Page"), this,
+                                 [this] { m_pPages->setCurrentPage(m_pPages->currentPage() - 1); });
+    m_pPageCount = bar->addAction(QString(), this,
+                                  [this] { SetPagesSideBySide(m_nPagesSideBySide == 1 ? 2 : 1); });
+    bar->addAction(tr("Zoom &In"), this, [this] { m_pPages->zoomIn(); });
+    bar->addAction(tr("Zoom &Out"), this, [this] { m_pPages->zoomOut(); });
+    m_pClose = bar->addAction(tr("&Close"), this, [this] { m_handlers.close(); });
+    return bar;
+}
+
+// The button offers the other layout: "Two Page" while one page shows.
+void PreviewPanel::SetPagesSideBySide(int pages) {
+    m_nPagesSideBySide = pages == 2 ? 2 : 1;
+    m_pPages->setViewMode(m_nPagesSideBySide == 1 ? QPrintPreviewWidget::SinglePageView
+                                                  : QPrintPreviewWidget::FacingPagesView);
+    m_pPageCount->setText(m_nPagesSideBySide == 1 ? tr("&Two Page") : tr("&One Page"));
+    UpdateNavigation();
+}
+
+void PreviewPanel::UpdateNavigation() {
+    const int step = m_nPagesSideBySide;
+    m_pNextPage->setEnabled(m_pPages->currentPage() + step <= m_pPages->pageCount());
+    m_pPrevPage->setEnabled(m_pPages->currentPage() > 1);
+}
+
+}  // namespace platform

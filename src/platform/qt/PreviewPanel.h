@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace platform {
+
+// The print preview: its own bar (Print..., Next Page, Prev Page, One Page / Two Page,
+// Zoom In, Zoom Out, Close) over the pages laid out on the printer.
+class PreviewPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Handlers {
+        std::function<void(QPrinter&)> paintPages;
+        std::function<void()> print;
+        std::function<void()> close;
+    };
+
+    PreviewPanel(std::unique_ptr<QPrinter> printer, int pagesSideBySide, Handlers handlers);
+    ~PreviewPanel() override;
+
+    int PagesSideBySide() const { return m_nPagesSideBySide; }
+    QPrintPreviewWidget& Pages() { return *m_pPages; }
+    QAction& PrintAction() { return *m_pPrint; }
+    QAction& CloseAction() { return *m_pClose; }
+    QAction& NextPageAction() { return *m_pNextPage; }
+    QAction& PrevPageAction() { return *m_pPrevPage; }
+    QAction& PageCountAction() { return *m_pPageCount; }
+
+private:
+    QToolBar* BuildBar();
+    void SetPagesSideBySide(int pages);
+    void UpdateNavigation();
+
+    std::unique_ptr<QPrinter> m_pPrinter;
+    Handlers m_handlers;
+    QPrintPreviewWidget* m_pPages = nullptr;
+    QAction* m_pPrint = nullptr;
+    QAction* m_pNextPage = nullptr;
+    QAction* m_pPrevPage = nullptr;
+    QAction* m_pPageCount = nullptr;
+    QAction* m_pClose = nullptr;
+    int m_nPagesSideBySide = 1;
+};
+
+}  // namespace platform

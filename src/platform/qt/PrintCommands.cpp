@@ -1,0 +1,96 @@
+#include "PrintCommands.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "platform/qt/PrinterSurface.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kNoPrinter = "No printer is installed. Install a printer, then print again.";
+constexpr const char* kPrintFailed = "The page could not be printed.";
+
+}  // namespace
+
+PrintCommands::PrintCommands(PrintableView& view, PrinterSource& printers, PreviewHost& host,
+                             UserPrompts& prompts)
+    : m_view(view), m_printers(printers), m_host(host), m_prompts(prompts) {}
+
+PrintCommands::~PrintCommands() {
+    delete m_preview.data();
+}
+
+bool PrintCommands::DoPreparePrinting(PrintInfo& info) {
+    if (info.m_bPreview || info.m_bDirect) {
+        return true;
+    }
+    return m_printers.ShowPrintDialog(*info.m_pPrinter, info, m_view.PrintParent());
+}
+
+void PrintCommands::Print(bool direct) {
+    std::unique_ptr<QPrinter> printer = m_printers.DefaultPrinter();
+    if (!printer) {
+        m_prompts.ShowMessage(kNoPrinter, UserPrompts::Icon::Warning, UserPrompts::Buttons::Ok);
+        return;
+    }
+    PrintInfo info;
+    info.m_bDirect = direct;
+    info.m_pPrinter = printer.get();
+    if (!m_view.OnPreparePrinting(info)) {
+        return;
+    }
+    if (!PrintPages(*printer, info)) {
+        m_prompts.ShowError(kPrintFailed);
+    }
+}
+
+bool PrintCommands::PrintPages(QPrinter& printer, const PrintInfo& info) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    PrinterSurface page(painter, Size{printable.width(), printable.height()});
+    for (int number = info.m_nMinPage; number <= info.m_nMaxPage; ++number) {
+        if (number > info.m_nMinPage && !printer.newPage()) {
+            return false;
+        }
+        m_view.OnPrint(page);
+    }
+    return painter.end();
+}
+
+void PrintCommands::OnFilePrintPreview() {
+    if (IsPreviewing()) {
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = m_printers.PreviewPrinter();
+    PrintInfo info;
+    info.m_bPreview = true;
+    info.m_pPrinter = printer.get();
+    if (!m_view.OnPreparePrinting(info)) {
+        return;
+    }
+    PreviewPanel::Handlers handlers{[this, info](QPrinter& pages) { PrintPages(pages, info); },
+                                    [this] {
+                                        EndPreview();
+                                        OnFilePrint();
+                                    },
+                                    [this] { EndPreview(); }};
+    m_preview = new PreviewPanel(std::move(printer), info.m_nNumPreviewPages, std::move(handlers));
+    m_view.OnActivateView(false);
+    m_host.ShowPreview(*m_preview);
+}
+
+void PrintCommands::EndPreview() {
+    if (!IsPreviewing()) {
+        return;
+    }
+    m_host.EndPreview(*m_preview);
+    m_preview->deleteLater();
+    m_preview = nullptr;
+    m_view.OnActivateView(true);
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include "ScrollView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+const QEvent::Type kPaintDispatch = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+Point ToPoint(const QPointF& position) {
+    const QPoint p = position.toPoint();
+    return Point{p.x(), p.y()};
+}
+
+QImage ImageOver(const Bitmap& bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Words().data()), bitmap.Width(),
+                  bitmap.Height(), bitmap.Width() * 4, QImage::Format_RGB32);
+}
+
+// Clears a flag however the scope is left.
+struct FlagScope {
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+    bool& m_flag;
+};
+
+}  // namespace
+
+ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->installEventFilter(this);
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { OnScrollBarAction(bar->orientation(), action); });
+    }
+    ResizeWindowImage(viewport()->size());
+}
+
+ScrollView::~ScrollView() = default;
+
+void ScrollView::SetScrollSizes(Size total, Size page, Size line) {
+    m_total = total;
+    m_page = Size{page.cx != 0 ? page.cx : total.cx / 10, page.cy != 0 ? page.cy : total.cy / 10};
+    m_line = Size{line.cx != 0 ? line.cx : m_page.cx / 10, line.cy != 0 ? line.cy : m_page.cy / 10};
+    UpdateScrollBars();
+}
+
+Point ScrollView::GetScrollPosition() const {
+    return Point{horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void ScrollView::Invalidate() {
+    m_bInvalid = true;
+    if (!m_bPainting) {
+        PostPaint();
+    }
+}
+
+void ScrollView::RedrawWindow() {
+    m_bInvalid = true;
+    DispatchPaint();
+}
+
+void ScrollView::PostPaint() {
+    if (m_bPaintPosted) {
+        return;
+    }
+    m_bPaintPosted = true;
+    // Low priority: the paint comes after the input events already waiting.
+    QCoreApplication::postEvent(this, new QEvent(kPaintDispatch), Qt::LowEventPriority);
+}
+
+void ScrollView::DispatchPaint() {
+    // A paint asked for while one runs (its handlers run events) follows when it ends; a hidden
+    // window stays invalid until it is shown.
+    if (m_bPainting || !m_bInvalid || !isVisible()) {
+        return;
+    }
+    PaintNow();
+    if (m_bInvalid) {
+        PostPaint();
+    }
+}
+
+void ScrollView::PaintNow() {
+    m_bInvalid = false;
+    FlagScope painting(m_bPainting);
+    EraseBackground();
+    const Point scroll = GetScrollPosition();
+    WindowSurface paintSurface(m_windowImage, Point{-scroll.x, -scroll.y}, *this);
+    m_sinceLastPresent.start();
+    OnDraw(paintSurface);
+    Present();
+}
+
+void ScrollView::EraseBackground() {
+    const QColor background = viewport()->palette().color(viewport()->backgroundRole());
+    m_windowImage.FillRect(m_windowImage.Bounds(),
+                           MakeColour(static_cast<std::uint8_t>(background.red()),
+                                      static_cast<std::uint8_t>(background.green()),
+                                      static_cast<std::uint8_t>(background.blue())));
+    m_unshown = viewport()->rect();
+}
+
+void ScrollView::Damaged(const Rect& device, bool blockCopy) {
+    const QRect changed(device.left, device.top, device.Width(), device.Height());
+    m_unshown |= changed.intersected(viewport()->rect());
+    if (blockCopy && m_bPainting) {
+        PresentIfDue();
+    }
+}
+
+// A progressive render shows its columns at most once per frame of the display.
+void ScrollView::PresentIfDue() {
+    const QScreen* display = screen();
+    const qreal hertz = display != nullptr ? std::max<qreal>(display->refreshRate(), 1.0) : 60.0;
+    if (m_sinceLastPresent.elapsed() >= static_cast<qint64>(1000.0 / hertz)) {
+        Present();
+    }
+}
+
+void ScrollView::Present() {
+    if (!m_unshown.isEmpty()) {
+        viewport()->repaint(m_unshown);
+        m_unshown = QRect();
+    }
+    m_sinceLastPresent.restart();
+}
+
+ScrollView::ClientDC::ClientDC(ScrollView& view)
+    : m_view(view), m_surface(view.m_windowImage, Point{}, view) {}
+
+ScrollView::ClientDC::~ClientDC() {
+    m_view.viewport()->update(m_view.m_unshown);
+    if (!m_view.m_bPainting) {
+        m_view.m_unshown = QRect();
+    }
+}
+
+void ScrollView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), ImageOver(m_windowImage), area);
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    ResizeWindowImage(viewport()->size());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void ScrollView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    Invalidate();
+}
+
+// Keeps what the window showed while the next paint is waiting.
+void ScrollView::ResizeWindowImage(QSize size) {
+    if (size.width() == m_windowImage.Width() && size.height() == m_windowImage.Height()) {
+        return;
+    }
+    Bitmap resized(size.width(), size.height());
+    BitmapSurface(resized).BitBlt(resized.Bounds(), m_windowImage, Point{});
+    m_windowImage = std::move(resized);
+    m_unshown = QRect();
+}
+
+void ScrollView::UpdateScrollBars() {
+    const QSize client = viewport()->size();
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, m_total.cx - client.width()));
+    horizontal->setPageStep(m_page.cx);
+    horizontal->setSingleStep(m_line.cx);
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, m_total.cy - client.height()));
+    vertical->setPageStep(m_page.cy);
+    vertical->setSingleStep(m_line.cy);
+}
+
+void ScrollView::scrollContentsBy(int, int) {
+    Invalidate();
+}
+
+bool ScrollView::OnScroll(const ScrollBarEvent& event, bool doScroll) {
+    const QScrollBar* bar =
+        event.orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    return doScroll && event.position != bar->value();
+}
+
+void ScrollView::OnScrollBarAction(Qt::Orientation orientation, int action) {
+    if (m_bInWheel) {
+        return;
+    }
+    const QScrollBar* bar =
+        orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    OnScroll(ScrollBarEvent{orientation, static_cast<QAbstractSlider::SliderAction>(action),
+                            bar->sliderPosition()},
+             true);
+}
+
+// The wheel scrolls through the bars too; marking it keeps it away from OnScroll.
+bool ScrollView::eventFilter(QObject* watched, QEvent* event) {
+    const bool isBar = watched == horizontalScrollBar() || watched == verticalScrollBar();
+    if (isBar && event->type() == QEvent::Wheel && !m_bInWheel) {
+        FlagScope wheel(m_bInWheel);
+        QCoreApplication::sendEvent(watched, event);
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool ScrollView::IsInClientArea(QPoint point) const {
+    return viewport()->rect().contains(point);
+}
+
+// The view does not capture the mouse: what happens outside the window does not reach it.
+void ScrollView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    OnLButtonDown(ToPoint(event->position()));
+    event->accept();
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !IsInClientArea(event->position().toPoint())) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    OnLButtonUp(ToPoint(event->position()));
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent* event) {
+    if (!IsInClientArea(event->position().toPoint())) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    OnMouseMove(ToPoint(event->position()));
+    event->accept();
+}
+
+void ScrollView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    OnSetFocus();
+}
+
+void ScrollView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    OnKillFocus();
+}
+
+void ScrollView::OnActivateView(bool activate) {
+    if (activate && isActiveWindow()) {
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void ScrollView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        OnActivateView(isActiveWindow());
+    }
+}
+
+bool ScrollView::event(QEvent* event) {
+    if (event->type() == kPaintDispatch) {
+        m_bPaintPosted = false;
+        DispatchPaint();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+}  // namespace platform
