@@ -1,0 +1,167 @@
+#include "TessaronView.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/qt/WaitCursor.h"
+#include "render/Renderer.h"
+#include "view/CommandIds.h"
+
+CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent)
+    : ScrollView(parent),
+      m_document(document),
+      m_services(services),
+      m_printing(*this, services.printers, services.previewHost, services.prompts),
+      m_commands(BuildCommandHandlers()) {
+    m_document.AddView(*this);
+}
+
+CTessaronView::~CTessaronView() {
+    m_document.RemoveView(*this);
+}
+
+std::vector<platform::CommandHandler> CTessaronView::BuildCommandHandlers() {
+    return {
+        {ID_ZOOM_IN, [this] { OnZoomIn(); }, [this] { return OnUpdateZoomIn(); }},
+        {ID_ZOOM_OUT, [this] { OnZoomOut(); }, [this] { return OnUpdateZoomOut(); }},
+        {ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return OnUpdateEditCopy(); }},
+        {ID_FILE_PRINT, [this] { m_printing.OnFilePrint(); }, {}},
+        {ID_FILE_PRINT_DIRECT, [this] { m_printing.OnFilePrintDirect(); }, {}},
+        {ID_FILE_PRINT_PREVIEW, [this] { m_printing.OnFilePrintPreview(); }, {}},
+    };
+}
+
+std::span<const platform::CommandHandler> CTessaronView::CommandHandlers() const {
+    return m_commands;
+}
+
+void CTessaronView::OnInitialUpdate() {
+    m_selection.SetView(this);
+    DocumentView::OnInitialUpdate();
+}
+
+void CTessaronView::OnUpdate(platform::DocumentView*) {
+    const std::int32_t resolution = m_document.GetResolution();
+    SetScrollSizes(platform::Size{resolution, resolution});
+    m_pBitmap.reset();
+    m_selection.SetEmpty();
+    Invalidate();
+}
+
+void CTessaronView::OnDraw(platform::DrawSurface& dc) {
+    // Input that came before the paint is handled first, so a long render does not hold it.
+    QCoreApplication::processEvents();
+    platform::WaitCursor wait;
+    CStackItem region;
+    m_document.GetCurrentRegion(region);
+    DrawMandelbrot(region, GetTotalSize(), m_pBitmap, dc,
+                   RenderServices{m_services.keys, m_services.engine});
+    if (m_selection.IsValid()) {
+        m_selection.Draw(dc, true);
+    }
+}
+
+void CTessaronView::OnLButtonDown(platform::Point point) {
+    m_selection.SetEmpty();
+    RedrawWindow();
+    m_selection.SetAnchor(point);
+    m_bTracking = true;
+}
+
+void CTessaronView::OnLButtonUp(platform::Point) {
+    m_bTracking = false;
+}
+
+void CTessaronView::OnMouseMove(platform::Point point) {
+    if (!m_bTracking) {
+        return;
+    }
+    ClientDC dc(*this);
+    m_selection.Draw(dc.Surface(), false);  // the second XOR removes the previous outline
+    m_selection.SetCorner(point);
+    m_selection.MakeSquare();
+    m_selection.Draw(dc.Surface(), false);
+}
+
+void CTessaronView::OnZoomIn() {
+    m_document.ZoomIn(m_selection.Edges(), *this);
+    m_selection.SetEmpty();
+    m_document.UpdateAllViews(nullptr);
+}
+
+bool CTessaronView::OnUpdateZoomIn() const {
+    return m_selection.IsValid();
+}
+
+void CTessaronView::OnZoomOut() {
+    if (m_document.GetRegionCount() < 2) {
+        return;
+    }
+    m_document.ZoomOut();
+    m_selection.SetEmpty();
+    m_document.UpdateAllViews(nullptr);
+}
+
+bool CTessaronView::OnUpdateZoomOut() const {
+    return m_document.GetRegionCount() > 1;
+}
+
+void CTessaronView::OnEditCopy() {
+    if (!m_pBitmap) {
+        return;
+    }
+    const int side = m_document.GetResolution();
+    QImage copy(side, side, QImage::Format_RGB32);
+    copy.fill(Qt::white);
+    const int rows = std::min(side, m_pBitmap->Height());
+    const auto width = static_cast<std::size_t>(std::min(side, m_pBitmap->Width()));
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(copy.scanLine(y), m_pBitmap->Row(y), width * sizeof(std::uint32_t));
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setImage(copy);
+    }
+}
+
+bool CTessaronView::OnUpdateEditCopy() const {
+    return m_pBitmap != nullptr;
+}
+
+bool CTessaronView::OnPreparePrinting(platform::PrintInfo& info) {
+    info.SetMinPage(1);
+    info.SetMaxPage(1);
+    info.m_nNumPreviewPages = 1;
+    return m_printing.DoPreparePrinting(info);
+}
+
+void CTessaronView::EmptyValidSelectionAndRepaint() {
+    if (m_selection.IsValid()) {
+        m_selection.SetEmpty();
+        RedrawWindow();
+    }
+}
+
+bool CTessaronView::OnScroll(const platform::ScrollBarEvent& event, bool doScroll) {
+    if (doScroll) {
+        EmptyValidSelectionAndRepaint();
+    }
+    return ScrollView::OnScroll(event, doScroll);
+}
+
+void CTessaronView::OnActivateView(bool activate) {
+    ScrollView::OnActivateView(activate);
+    EmptyValidSelectionAndRepaint();
+}
+
+// A focus change reads the Esc key and drops the answer, so an earlier press no longer counts.
+void CTessaronView::OnSetFocus() {
+    m_services.keys.QueryEscapeKey();
+}
+
+void CTessaronView::OnKillFocus() {
+    m_services.keys.QueryEscapeKey();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/TessaronDoc.h"
+#include "platform/core/Document.h"
+#include "platform/core/EscapeKeySource.h"
+#include "platform/core/UserPrompts.h"
+#include "platform/qt/CommandRouter.h"
+#include "platform/qt/PrintCommands.h"
+#include "platform/qt/PrintJob.h"
+#include "platform/qt/ScrollView.h"
+#include "view/SelectionRect.h"
+
+class ColumnEngine;
+
+// What the view draws, prints and reports with.
+struct ViewServices {
+    platform::EscapeKeySource& keys;
+    ColumnEngine& engine;
+    platform::PrinterSource& printers;
+    platform::PreviewHost& previewHost;
+    platform::UserPrompts& prompts;
+};
+
+// The scrolling view of the current region's image: it keeps the rendered image, lets the user
+// drag a square selection over it, and carries Zoom In, Zoom Out, Copy and the print commands.
+class CTessaronView final : public platform::ScrollView,
+                            public platform::DocumentView,
+                            public platform::CommandTarget,
+                            public platform::PrintableView {
+    Q_OBJECT
+
+public:
+    CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent = nullptr);
+    ~CTessaronView() override;
+
+    CTessaronDoc& GetDocument() const { return m_document; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::DocumentView* sender) override;
+
+    void OnZoomIn();
+    bool OnUpdateZoomIn() const;
+    void OnZoomOut();
+    bool OnUpdateZoomOut() const;
+    void OnEditCopy();
+    bool OnUpdateEditCopy() const;
+    std::span<const platform::CommandHandler> CommandHandlers() const override;
+
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
+    void OnPrint(platform::DrawSurface& page) override { OnDraw(page); }
+    void OnActivateView(bool activate) override;
+    QWidget* PrintParent() override { return window(); }
+
+    const CSelectionRect& GetSelection() const { return m_selection; }
+    bool IsTracking() const { return m_bTracking; }
+    const platform::Bitmap* GetCachedImage() const { return m_pBitmap.get(); }
+    platform::PrintCommands& Printing() { return m_printing; }
+
+protected:
+    void OnDraw(platform::DrawSurface& dc) override;
+    void OnLButtonDown(platform::Point point) override;
+    void OnLButtonUp(platform::Point point) override;
+    void OnMouseMove(platform::Point point) override;
+    bool OnScroll(const platform::ScrollBarEvent& event, bool doScroll) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+
+private:
+    std::vector<platform::CommandHandler> BuildCommandHandlers();
+    void EmptyValidSelectionAndRepaint();
+
+    CSelectionRect m_selection;
+    bool m_bTracking = false;
+    std::unique_ptr<platform::Bitmap> m_pBitmap;
+    CTessaronDoc& m_document;
+    ViewServices m_services;
+    platform::PrintCommands m_printing;
+    std::vector<platform::CommandHandler> m_commands;
+};

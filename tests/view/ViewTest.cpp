@@ -1,0 +1,260 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "ViewSupport.h"
+#include "view/CommandIds.h"
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+using viewsupport::ViewTest;
+
+struct Enabling {
+    bool zoomIn, zoomOut, copy;
+    bool operator==(const Enabling&) const = default;
+};
+
+class TessaronView : public ViewTest {
+protected:
+    Enabling Commands() const {
+        return {view.OnUpdateZoomIn(), view.OnUpdateZoomOut(), view.OnUpdateEditCopy()};
+    }
+};
+
+TEST_F(TessaronView, CommandsFollowTheSelectionTheStackAndTheCachedImage) {
+    EXPECT_EQ(Commands(), (Enabling{false, false, false}));
+    ShowAndPaint();
+    EXPECT_EQ(Commands(), (Enabling{false, false, true}));
+    EXPECT_EQ(view.WindowImage().GetPixel(0, 0), view.GetCachedImage()->GetPixel(0, 0));
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+
+    Drag({10, 20}, {60, 40});
+    EXPECT_EQ(Commands(), (Enabling{true, false, true}));
+    view.OnZoomIn();
+    EXPECT_EQ(Commands(), (Enabling{false, true, false}));
+    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    EXPECT_EQ(Commands(), (Enabling{false, true, true}));
+    view.OnZoomOut();
+    EXPECT_EQ(Commands(), (Enabling{false, false, false}));
+    EXPECT_EQ(document.GetRegionCount(), 1);
+}
+
+TEST_F(TessaronView, APressAnchorsWithoutASquareAndRepaintsAtOnce) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    Press({30, 40});
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{30, 40, 0, 0}));
+    EXPECT_TRUE(view.IsTracking());
+    EXPECT_FALSE(view.OnUpdateZoomIn());
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());  // the old outline is gone
+}
+
+TEST_F(TessaronView, DraggingDrawsOnlyTheCurrentSquareAndReleasingKeepsIt) {
+    ShowAndPaint();
+    Press({10, 20});
+    for (QPoint p : {QPoint(30, 30), QPoint(5, 5), QPoint(10, 20), QPoint(90, 50)}) {
+        Move(p);
+    }
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 20, 89, 99}));
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow(Rect{10, 20, 89, 99}));
+    Release({90, 50});
+    EXPECT_FALSE(view.IsTracking());
+    Move({40, 40});
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 20, 89, 99}));
+
+    // The erase of the next drag's first move leaves the image as it was.
+    Press({50, 50});
+    Move({40, 40});
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+    EXPECT_FALSE(view.OnUpdateZoomIn());  // up and to the left: inverted
+}
+
+TEST_F(TessaronView, WhenScrolledTheSquareIsAnchoredInTheImageAndDrawnUnderThePointer) {
+    SetResolution(400);
+    ShowAndPaint();
+    view.horizontalScrollBar()->setValue(30);
+    view.verticalScrollBar()->setValue(50);
+    QTRY_VERIFY(!view.IsPaintPending());
+    Press({10, 20});
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{40, 70, 0, 0}));
+    Move({40, 40});
+    const Rect square{40, 70, 69, 99};
+    EXPECT_EQ(view.GetSelection().Edges(), square);
+    const platform::Bitmap dragged = view.WindowImage();
+    EXPECT_EQ(dragged, ExpectedWindow(square));
+    EXPECT_NE(dragged.GetPixel(10, 20), view.GetCachedImage()->GetPixel(40, 70));
+
+    view.RedrawWindow();  // as after the window was covered
+    EXPECT_EQ(view.WindowImage(), dragged);
+    Move({20, 25});
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow(Rect{40, 70, 49, 79}));
+}
+
+TEST_F(TessaronView, AReleaseOutsideLeavesTrackingOnAndTheSquareFollowsThePointerBack) {
+    ShowAndPaint();
+    Press({10, 10});
+    Move({50, 50});
+    Release({-30, 50});
+    EXPECT_TRUE(view.IsTracking());
+    QTest::mouseMove(Client(), QPoint(30, 70));  // no button held
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 10, 69, 69}));
+    Release({30, 70});
+    EXPECT_FALSE(view.IsTracking());
+}
+
+TEST_F(TessaronView, ZoomInPushesTheRegionUnderTheSquareAndRendersIt) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    const Rect square = view.GetSelection().Edges();
+    CTessaronDoc expected(profile);
+    expected.ZoomIn(square, view);
+
+    view.OnZoomIn();
+    ASSERT_EQ(document.GetRegionCount(), 2);
+    CStackItem pushed, wanted;
+    document.GetCurrentRegion(pushed);
+    expected.GetCurrentRegion(wanted);
+    EXPECT_TRUE(SameBits(pushed, wanted));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+    EXPECT_EQ(view.GetCachedImage(), nullptr);
+
+    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    EXPECT_EQ(*view.GetCachedImage(), viewsupport::RenderedImage(wanted, 100));
+    QTRY_VERIFY(!view.IsPaintPending());
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+}
+
+TEST_F(TessaronView, ZoomOutWithOneRegionDoesNothing) {
+    ShowAndPaint();
+    const platform::Bitmap* cache = view.GetCachedImage();
+    view.OnZoomOut();
+    EXPECT_EQ(document.GetRegionCount(), 1);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(view.GetCachedImage(), cache);
+}
+
+TEST_F(TessaronView, CopyPlacesTheWholeCachedImageWithoutTheOutline) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    view.OnEditCopy();
+    const QImage copied =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), QSize(100, 100));
+    const platform::Bitmap& cache = *view.GetCachedImage();
+    for (int y = 0; y < 100; ++y) {
+        ASSERT_EQ(std::memcmp(copied.constScanLine(y), cache.Row(y), 400), 0) << y;
+    }
+}
+
+TEST_F(TessaronView, AnEscapedRenderIsCopiedWithItsUnrenderedPartWhite) {
+    keys.pressAtQuery = keys.queries + 42;
+    ShowAndPaint();
+    view.OnEditCopy();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    int firstWhiteColumn = 100;
+    while (firstWhiteColumn > 0 && copied.pixel(firstWhiteColumn - 1, 50) == qRgb(255, 255, 255)) {
+        --firstWhiteColumn;
+    }
+    EXPECT_GT(firstWhiteColumn, 0);
+    EXPECT_LT(firstWhiteColumn, 100);
+    for (int y = 0; y < 100; ++y) {
+        ASSERT_EQ(copied.pixel(99, y), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(TessaronView, CopyWithoutACachedImageLeavesTheClipboardAlone) {
+    QGuiApplication::clipboard()->setText("kept");
+    view.OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(TessaronView, AScrollBarClickEmptiesTheSelectionBeforeScrollingAndTheWheelKeepsIt) {
+    SetResolution(400);
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    const QPoint wheelAt(50, 50);
+    QWheelEvent wheel(wheelAt, Client()->mapToGlobal(wheelAt), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Client(), &wheel);
+    const Point scrolled = view.GetScrollPosition();
+    EXPECT_GT(scrolled.y, 0);
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 20, 59, 69}));
+    QTRY_VERIFY(!view.IsPaintPending());
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow(Rect{10, 20, 59, 69}));
+
+    QScrollBar* bar = view.verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 25));
+    EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+    EXPECT_GT(view.GetScrollPosition().y, scrolled.y);
+    QTRY_VERIFY(!view.IsPaintPending());
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+}
+
+TEST_F(TessaronView, AnActivationChangeEmptiesAValidSelection) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(view.GetSelection().Edges(), Rect{});
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+
+    QApplication::setActiveWindow(&view);
+    QTRY_VERIFY(view.hasFocus());
+    Press({30, 40});  // an invalid selection survives activation changes
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!view.isActiveWindow());
+    EXPECT_EQ(view.GetSelection().Edges(), (Rect{30, 40, 0, 0}));
+}
+
+TEST_F(TessaronView, FocusChangesReadTheEscKey) {
+    ShowAndPaint();
+    QApplication::setActiveWindow(&view);
+    QTRY_VERIFY(view.hasFocus());
+    const int queries = keys.queries;
+    view.clearFocus();
+    EXPECT_EQ(keys.queries, queries + 1);
+    view.setFocus();
+    EXPECT_EQ(keys.queries, queries + 2);
+}
+
+TEST_F(TessaronView, AnUpdateSetsTheNewScrollSizesDropsTheImageAndEmptiesTheSelection) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    const struct {
+        std::int32_t resolution, page, line;
+    } cases[] = {{150, 15, 1}, {2000, 200, 20}, {100, 10, 1}};
+    for (const auto& c : cases) {
+        SetResolution(c.resolution);
+        EXPECT_EQ(view.GetTotalSize(), (Size{c.resolution, c.resolution}));
+        EXPECT_EQ(view.GetPageSize(), (Size{c.page, c.page}));
+        EXPECT_EQ(view.GetLineSize(), (Size{c.line, c.line}));
+        EXPECT_EQ(view.GetCachedImage(), nullptr);
+        EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+        EXPECT_TRUE(view.IsPaintPending());
+    }
+    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    EXPECT_EQ(view.GetCachedImage()->Width(), 100);
+}
+
+TEST_F(TessaronView, RoutedCommandsAreRefusedWhileDisabled) {
+    platform::CommandRouter router;
+    router.AddTarget(view);
+    ShowAndPaint();
+    EXPECT_FALSE(router.Execute(ID_ZOOM_IN));
+    EXPECT_FALSE(router.Execute(ID_ZOOM_OUT));
+    EXPECT_EQ(document.GetRegionCount(), 1);
+    Drag({10, 20}, {60, 40});
+    EXPECT_TRUE(router.Execute(ID_ZOOM_IN));
+    EXPECT_EQ(document.GetRegionCount(), 2);
+    EXPECT_FALSE(router.Execute(ID_EDIT_COPY));
+    EXPECT_TRUE(router.Execute(ID_ZOOM_OUT));
+}
+
+}  // namespace
