@@ -1,0 +1,129 @@
+#include <QAction>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <regex>
+
+#include "ViewSupport.h"
+#include "platform/qt/PrinterSurface.h"
+
+namespace {
+
+using platform::Rect;
+using viewsupport::ViewTest;
+
+struct PdfFacts {
+    bool exists = false;
+    int pages = 0;
+    bool hasLossyImage = false;
+    bool hasImageOfTheResolution = false;
+};
+
+PdfFacts ReadPdf(const std::string& path, int resolution) {
+    PdfFacts facts;
+    facts.exists = std::filesystem::exists(path);
+    const testsupport::Bytes bytes = testsupport::ReadBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::regex page(R"(/Type\s*/Page\b(?!s))");
+    facts.pages = static_cast<int>(std::distance(
+        std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+    facts.hasLossyImage = text.find("/DCTDecode") != std::string::npos;
+    const std::string side = std::to_string(resolution);
+    const std::regex image("/Width " + side + R"(\s*/Height )" + side);
+    facts.hasImageOfTheResolution = std::regex_search(text, image);
+    return facts;
+}
+
+class ViewPrinting : public ViewTest {};
+
+TEST_F(ViewPrinting, PrintAsksTheDialogForOnePageAndWritesOneLosslessPage) {
+    ShowAndPaint();
+    const platform::Bitmap cache = *view.GetCachedImage();
+    view.Printing().OnFilePrint();
+    EXPECT_EQ(printers.dialogs, 1);
+    EXPECT_EQ(printers.dialogPages, std::make_pair(1, 1));
+    const PdfFacts pdf = ReadPdf(printers.file, 100);
+    EXPECT_TRUE(pdf.exists);
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.hasImageOfTheResolution);
+    EXPECT_FALSE(pdf.hasLossyImage);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(*view.GetCachedImage(), cache);
+}
+
+TEST_F(ViewPrinting, CancelledDialogPrintsNothingAndDirectPrintingAsksNothing) {
+    printers.accept = false;
+    view.Printing().OnFilePrint();
+    EXPECT_FALSE(std::filesystem::exists(printers.file));
+    view.Printing().OnFilePrintDirect();
+    EXPECT_EQ(printers.dialogs, 1);
+    EXPECT_EQ(ReadPdf(printers.file, 100).pages, 1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ViewPrinting, WithoutAPrinterTheUserIsTold) {
+    printers.installed = false;
+    view.Printing().OnFilePrint();
+    view.Printing().OnFilePrintDirect();
+    EXPECT_EQ(printers.dialogs, 0);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_NE(prompts.messages[0].find("printer"), std::string::npos);
+}
+
+TEST_F(ViewPrinting, APageShowsTheImageScaledByTheLargestWholeFactorWithoutTheOutline) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    ASSERT_TRUE(view.GetSelection().IsValid());
+    QImage page(350, 330, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    {
+        QPainter painter(&page);
+        platform::PrinterSurface surface(painter, platform::Size{350, 330});
+        view.OnPrint(surface);
+    }
+    const platform::Bitmap& cache = *view.GetCachedImage();
+    for (int y = 0; y < 301; ++y) {
+        for (int x = 0; x < 301; ++x) {
+            const int u = std::min(x / 3, 99), v = std::min(y / 3, 99);
+            ASSERT_EQ(page.pixel(x, y), cache.Row(v)[u]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(page.pixel(301, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(0, 301), qRgb(0, 0, 0));
+}
+
+TEST_F(ViewPrinting, PreviewTakesOverWithOnePageAndEndsBackInTheView) {
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    view.Printing().OnFilePrintPreview();
+    EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+    platform::PreviewPanel* panel = view.Printing().Preview();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(previewHost.shown, panel);
+    EXPECT_EQ(panel->PagesSideBySide(), 1);
+    QTRY_COMPARE(panel->Pages().pageCount(), 1);
+    EXPECT_FALSE(panel->NextPageAction().isEnabled());
+    EXPECT_FALSE(panel->PrevPageAction().isEnabled());
+    EXPECT_EQ(panel->PageCountAction().text(), "&Two Page");
+    panel->PageCountAction().trigger();
+    EXPECT_EQ(panel->PagesSideBySide(), 2);
+    EXPECT_EQ(panel->PageCountAction().text(), "&One Page");
+
+    Drag({10, 20}, {60, 40});
+    panel->CloseAction().trigger();
+    EXPECT_EQ(previewHost.ended, 1);
+    EXPECT_FALSE(view.Printing().IsPreviewing());
+    EXPECT_EQ(view.GetSelection().Edges(), Rect{});  // the view's activation emptied it
+    EXPECT_FALSE(std::filesystem::exists(printers.file));
+}
+
+TEST_F(ViewPrinting, PrintFromThePreviewEndsItAndPrintsThroughTheDialog) {
+    ShowAndPaint();
+    view.Printing().OnFilePrintPreview();
+    ASSERT_NE(view.Printing().Preview(), nullptr);
+    view.Printing().Preview()->PrintAction().trigger();
+    EXPECT_FALSE(view.Printing().IsPreviewing());
+    EXPECT_EQ(printers.dialogs, 1);
+    EXPECT_EQ(ReadPdf(printers.file, 100).pages, 1);
+}
+
+}  // namespace
