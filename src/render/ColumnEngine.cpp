@@ -7,11 +7,6 @@
 
 namespace {
 
-// How many columns each thread may run ahead of the caller: enough to keep every helper busy
-// while the caller waits for a slow column, little memory even at 2000 rows.
-constexpr int kColumnsAheadPerThread = 8;
-constexpr int kMinColumnsAhead = 16;
-
 int ThreadsToUse(int requested) {
     if (requested > 0) {
         return requested;
@@ -43,8 +38,6 @@ ColumnEngine::ColumnEngine(int threads, Kernel kernel)
             static_cast<std::uint16_t>(ColorIndexFor(8.0, count));
     }
     const int total = ThreadsToUse(threads);
-    m_slots.resize(
-        static_cast<std::size_t>(std::max(kMinColumnsAhead, kColumnsAheadPerThread * total)));
     m_helpers.reserve(static_cast<std::size_t>(total - 1));
     for (int i = 1; i < total; ++i) {
         m_helpers.emplace_back([this] { RunHelper(); });
@@ -56,7 +49,7 @@ ColumnEngine::~ColumnEngine() {
         std::lock_guard lock(m_mutex);
         m_bShuttingDown = true;
     }
-    m_workAvailable.notify_all();
+    m_jobStarted.notify_all();
     for (std::thread& helper : m_helpers) {
         helper.join();
     }
@@ -67,76 +60,89 @@ bool ColumnEngine::ProcessorHasAvx2() {
 }
 
 ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_bActive) {
-            throw std::logic_error("A column job is already running.");
-        }
-        for (Slot& slot : m_slots) {
-            slot.indices.resize(static_cast<std::size_t>(std::max(grid.rows, 0)));
-            slot.column = -1;
-        }
-        m_grid = grid;
-        m_nNextToClaim = 0;
-        m_nTaken = 0;
-        m_bActive = true;
+    std::unique_lock lock(m_mutex);
+    if (m_bActive) {
+        throw std::logic_error("A column job is already running.");
     }
-    m_workAvailable.notify_all();
+    m_grid = grid;
+    m_grid.columns = std::max(grid.columns, 0);
+    m_grid.rows = std::max(grid.rows, 0);
+    const auto columns = static_cast<std::size_t>(m_grid.columns);
+    m_indices.resize(columns * static_cast<std::size_t>(m_grid.rows));
+    if (m_nReadyCapacity < columns) {
+        m_columnReady = std::make_unique<std::atomic<std::int32_t>[]>(columns);
+        m_nReadyCapacity = columns;
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+        m_columnReady[i].store(0, std::memory_order_relaxed);
+    }
+    m_nNextToClaim.store(0, std::memory_order_relaxed);
+    m_bStopping.store(false, std::memory_order_relaxed);
+    m_bActive = true;
+    ++m_nJob;
+    lock.unlock();
+    m_jobStarted.notify_all();
     return Job(*this);
 }
 
-bool ColumnEngine::HelperMayClaim() const {
-    return m_bActive && m_nNextToClaim < m_grid.columns &&
-           m_nNextToClaim < m_nTaken + static_cast<std::int32_t>(m_slots.size());
-}
-
 void ColumnEngine::RunHelper() {
+    std::uint64_t lastJob = 0;
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_workAvailable.wait(lock, [this] { return m_bShuttingDown || HelperMayClaim(); });
+        m_jobStarted.wait(lock,
+                          [&] { return m_bShuttingDown || (m_bActive && m_nJob != lastJob); });
         if (m_bShuttingDown) {
             return;
         }
-        const std::int32_t column = m_nNextToClaim++;
-        const ColumnGrid grid = m_grid;
-        Slot& slot = SlotOf(column);
-        ++m_nInFlight;
+        lastJob = m_nJob;
+        ++m_nHelpersInJob;
         lock.unlock();
-        ComputeInto(grid, column, slot);
+        HelpWithJob();
         lock.lock();
-        slot.column = column;
-        --m_nInFlight;
-        m_columnDone.notify_all();
+        if (--m_nHelpersInJob == 0) {
+            m_helpersIdle.notify_all();
+        }
     }
 }
 
-void ColumnEngine::ComputeInto(const ColumnGrid& grid, std::int32_t column, Slot& slot) const {
-    m_kernel(grid, column, m_escapeIndex.data(), slot.indices.data());
+void ColumnEngine::HelpWithJob() {
+    while (!m_bStopping.load(std::memory_order_relaxed) && ComputeUnclaimedColumn()) {
+    }
+}
+
+bool ColumnEngine::ComputeUnclaimedColumn() {
+    const std::int32_t column = m_nNextToClaim.fetch_add(1, std::memory_order_relaxed);
+    if (column >= m_grid.columns) {
+        return false;
+    }
+    const auto rows = static_cast<std::size_t>(m_grid.rows);
+    m_kernel(m_grid, column, m_escapeIndex.data(),
+             m_indices.data() + static_cast<std::size_t>(column) * rows);
+    std::atomic<std::int32_t>& ready = m_columnReady[static_cast<std::size_t>(column)];
+    ready.store(1, std::memory_order_release);
+    ready.notify_one();
+    return true;
 }
 
 std::span<const std::uint16_t> ColumnEngine::TakeColumn(std::int32_t column) {
-    std::unique_lock lock(m_mutex);
-    // The caller is done with the previous column, so its slot may take a new one.
-    m_nTaken = column;
-    m_workAvailable.notify_one();
-    Slot& slot = SlotOf(column);
-    if (slot.column != column && m_nNextToClaim == column) {
-        ++m_nNextToClaim;
-        const ColumnGrid grid = m_grid;
-        lock.unlock();
-        ComputeInto(grid, column, slot);
-        lock.lock();
-        slot.column = column;
+    std::atomic<std::int32_t>& ready = m_columnReady[static_cast<std::size_t>(column)];
+    // Rather than wait for a helper, compute columns nobody has claimed yet, the wanted one
+    // first when no helper got to it.
+    while (ready.load(std::memory_order_acquire) == 0) {
+        if (!ComputeUnclaimedColumn()) {
+            ready.wait(0, std::memory_order_acquire);
+        }
     }
-    m_columnDone.wait(lock, [&] { return slot.column == column; });
-    return slot.indices;
+    const auto rows = static_cast<std::size_t>(m_grid.rows);
+    return {m_indices.data() + static_cast<std::size_t>(column) * rows, rows};
 }
 
 void ColumnEngine::StopJob() {
+    m_bStopping.store(true, std::memory_order_relaxed);
     std::unique_lock lock(m_mutex);
     m_bActive = false;
-    // Helpers write into the slots until they finish the column in hand.
-    m_columnDone.wait(lock, [this] { return m_nInFlight == 0; });
+    // Helpers write into the buffers until they finish the column in hand.
+    m_helpersIdle.wait(lock, [this] { return m_nHelpersInJob == 0; });
 }
 
 ColumnEngine::Job::~Job() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -36,8 +38,8 @@ public:
         Job& operator=(const Job&) = delete;
         ~Job();
 
-        // The indices of the next column, rows top to bottom, valid until the next call or
-        // the end of the job. Waits while a helper is still computing it.
+        // The indices of the next column, rows top to bottom, valid until the job ends.
+        // While a helper is still computing it, the caller computes other columns or waits.
         std::span<const std::uint16_t> NextColumn();
 
     private:
@@ -52,33 +54,32 @@ public:
     Job Start(const ColumnGrid& grid);
 
 private:
-    struct Slot {
-        std::vector<std::uint16_t> indices;
-        std::int32_t column = -1;  // the column whose indices are ready here, or -1
-    };
-
     void RunHelper();
-    bool HelperMayClaim() const;
-    void ComputeInto(const ColumnGrid& grid, std::int32_t column, Slot& slot) const;
+    void HelpWithJob();
+    // Computes the next column nobody has claimed; false when there is none left.
+    bool ComputeUnclaimedColumn();
     std::span<const std::uint16_t> TakeColumn(std::int32_t column);
     void StopJob();
-    Slot& SlotOf(std::int32_t column) {
-        return m_slots[static_cast<std::size_t>(column) % m_slots.size()];
-    }
 
     Kernel m_kernelKind;
     ColumnKernel m_kernel;
     std::array<std::uint16_t, kMaxIterations + 1> m_escapeIndex;
 
+    // Fixed while a job runs.
+    ColumnGrid m_grid;
+    std::vector<std::uint16_t> m_indices;  // column after column
+    std::unique_ptr<std::atomic<std::int32_t>[]> m_columnReady;
+    std::size_t m_nReadyCapacity = 0;
+
+    std::atomic<std::int32_t> m_nNextToClaim{0};
+    std::atomic<bool> m_bStopping{false};
+
     std::mutex m_mutex;
-    std::condition_variable m_workAvailable;  // helpers wait here
-    std::condition_variable m_columnDone;     // the caller waits here
+    std::condition_variable m_jobStarted;   // helpers wait here between jobs
+    std::condition_variable m_helpersIdle;  // StopJob waits here for the helpers to leave
     bool m_bShuttingDown = false;
     bool m_bActive = false;
-    ColumnGrid m_grid;
-    std::int32_t m_nNextToClaim = 0;
-    std::int32_t m_nTaken = 0;  // columns before this one are free for reuse
-    int m_nInFlight = 0;        // columns helpers are computing right now
-    std::vector<Slot> m_slots;
+    std::uint64_t m_nJob = 0;  // counts jobs, so that each helper joins each job once
+    int m_nHelpersInJob = 0;
     std::vector<std::thread> m_helpers;
 };

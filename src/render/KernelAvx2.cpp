@@ -17,8 +17,9 @@ struct Avx2Ops {
     static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
     static Vec Or(Vec a, Vec b) { return _mm256_or_pd(a, b); }
-    // All-one lanes where a >= b; false for NaN.
+    // All-one lanes where a >= b, or a > b; false for NaN.
     static Vec AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static Vec Above(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static int MoveMask(Vec v) { return _mm256_movemask_pd(v); }
 };
 

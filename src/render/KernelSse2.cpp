@@ -16,8 +16,9 @@ struct Sse2Ops {
     static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
     static Vec Or(Vec a, Vec b) { return _mm_or_pd(a, b); }
-    // All-one lanes where a >= b; false for NaN.
+    // All-one lanes where a >= b, or a > b; false for NaN.
     static Vec AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
+    static Vec Above(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
     static int MoveMask(Vec v) { return _mm_movemask_pd(v); }
 };
 
