@@ -12,12 +12,14 @@ QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-// A copy that owns its pixels: the page may keep the image after the bitmap is gone.
-QImage OwnedImage(const Bitmap& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        std::memcpy(image.scanLine(y), bitmap.Row(y),
-                    static_cast<std::size_t>(bitmap.Width()) * sizeof(std::uint32_t));
+// A copy of part of the bitmap that owns its pixels: the page may keep the image after the
+// bitmap is gone, and keeps no more of it than it shows.
+QImage OwnedImage(const Bitmap& bitmap, const Rect& part) {
+    const Rect inside = Intersect(part, bitmap.Bounds());
+    QImage image(inside.Width(), inside.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < inside.Height(); ++y) {
+        std::memcpy(image.scanLine(y), bitmap.Row(inside.top + y) + inside.left,
+                    static_cast<std::size_t>(inside.Width()) * sizeof(std::uint32_t));
     }
     return image;
 }
@@ -43,15 +45,22 @@ void PrinterSurface::BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin
     if (dest.IsEmpty()) {
         return;
     }
-    const QRect source(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height());
-    m_painter.drawImage(QPoint(dest.left, dest.top), OwnedImage(src), source);
+    const Rect source{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(),
+                      srcOrigin.y + dest.Height()};
+    const Rect shown = Intersect(source, src.Bounds());
+    if (shown.IsEmpty()) {
+        return;
+    }
+    m_painter.drawImage(
+        QPoint(dest.left + shown.left - source.left, dest.top + shown.top - source.top),
+        OwnedImage(src, shown));
 }
 
 void PrinterSurface::StretchBlt(const Rect& dest, const Bitmap& src, const Rect& srcRect) {
-    if (dest.IsEmpty() || srcRect.IsEmpty()) {
+    if (dest.IsEmpty() || Intersect(srcRect, src.Bounds()) != srcRect) {
         return;
     }
-    m_painter.drawImage(ToQRect(dest), OwnedImage(src), ToQRect(srcRect));
+    m_painter.drawImage(ToQRect(dest), OwnedImage(src, srcRect));
 }
 
 }  // namespace platform

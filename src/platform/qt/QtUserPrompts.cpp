@@ -43,6 +43,16 @@ QString WithDocumentExtension(const QString& path) {
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".tsn") : path;
 }
 
+std::optional<std::string> AskOpenPath(QWidget* parent) {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
+                                     kDocumentFilter + QStringLiteral(";;") + kAllFilesFilter);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path.toStdString();
+}
+
 UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon icon,
                                                Buttons buttons) {
     const QMessageBox::StandardButtons choices =

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "platform/core/UserPrompts.h"
 
@@ -10,6 +12,9 @@ namespace platform {
 
 // A name without an extension gets ".tsn", the extension of the program's documents.
 QString WithDocumentExtension(const QString& path);
+
+// Asks for a document to open in a file dialog; nothing when the user cancels.
+std::optional<std::string> AskOpenPath(QWidget* parent);
 
 // Messages in message boxes and the Save As question in a file dialog, over a parent window.
 class QtUserPrompts final : public UserPrompts {

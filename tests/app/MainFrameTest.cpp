@@ -1,0 +1,155 @@
+#include "app/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+#include <initializer_list>
+#include <set>
+
+#include "app/Commands.h"
+#include "view/CommandIds.h"
+#include "view/ViewSupport.h"
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() {
+        document.SendInitialUpdate();
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QApplication::setActiveWindow(&frame);
+        QTRY_VERIFY(frame.View().GetCachedImage() != nullptr);
+    }
+
+    QMenu* Menu(const QString& title) {
+        for (QAction* action : frame.menuBar()->actions()) {
+            if (action->text() == title) {
+                return action->menu();
+            }
+        }
+        return nullptr;
+    }
+    static QStringList Texts(const QList<QAction*>& actions) {
+        QStringList texts;
+        for (const QAction* action : actions) {
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
+    }
+    void DragSquare() {
+        QWidget* client = frame.View().viewport();
+        QTest::mousePress(client, Qt::LeftButton, {}, QPoint(10, 20));
+        QTest::mouseMove(client, QPoint(60, 40));
+        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(60, 40));
+    }
+
+    platform::MemoryProfile profile;
+    CTessaronDoc document{profile};
+    viewsupport::FakeKeys keys;
+    ColumnEngine engine{2};
+    viewsupport::PdfPrinters printers;
+    testsupport::RecordingPrompts prompts;
+    CMainFrame frame{document, FrameServices{keys, engine, printers, prompts,
+                                             [](QWidget*) { return std::nullopt; }}};
+};
+
+TEST_F(MainFrameTest, MenusAndToolBarComeFromTheCommandTable) {
+    EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&Edit", "&Zoom"}));
+    ASSERT_NE(Menu("&File"), nullptr);
+    EXPECT_EQ(Texts(Menu("&File")->actions()),
+              (QStringList{"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...",
+                           "Print Pre&view", "-", "E&xit"}));
+    EXPECT_EQ(Texts(Menu("&Zoom")->actions()), (QStringList{"&In", "&Out"}));
+
+    const QAction* copy = frame.Actions().Action(ID_EDIT_COPY);
+    EXPECT_EQ(copy->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+    EXPECT_EQ(copy->statusTip(), "Copy the selection and put it on the Clipboard");
+    EXPECT_EQ(copy->toolTip(), "Copy");
+    EXPECT_EQ(frame.Actions().Action(ID_ZOOM_IN)->shortcut(), QKeySequence(Qt::Key_F2));
+
+    const QList<QAction*> buttons = frame.Actions().ToolBar().actions();
+    QList<QAction*> expected;
+    for (int id :
+         std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_COPY, 0,
+                                    ID_ZOOM_IN, ID_ZOOM_OUT, 0, ID_FILE_PRINT}) {
+        expected << (id == 0 ? nullptr : frame.Actions().Action(static_cast<CommandId>(id)));
+    }
+    ASSERT_EQ(buttons.size(), expected.size());
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(expected[i] == nullptr ? buttons[i]->isSeparator() : buttons[i] == expected[i])
+            << i;
+    }
+}
+
+TEST_F(MainFrameTest, KeysZoomOnlyWhenTheCommandIsEnabled) {
+    EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
+    QTest::keyClick(&frame, Qt::Key_F2);
+    EXPECT_EQ(document.GetRegionCount(), 1);
+
+    DragSquare();
+    emit Menu("&Zoom")->aboutToShow();
+    EXPECT_TRUE(frame.Actions().Action(ID_ZOOM_IN)->isEnabled());
+    EXPECT_FALSE(frame.Actions().Action(ID_ZOOM_OUT)->isEnabled());
+    QTest::keyClick(&frame, Qt::Key_F2);
+    EXPECT_EQ(document.GetRegionCount(), 2);
+
+    frame.Router().UpdateActions();
+    QTest::keyClick(&frame, Qt::Key_F3);
+    EXPECT_EQ(document.GetRegionCount(), 1);
+}
+
+TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {
+    frame.View().Printing().OnFilePrintPreview();
+    auto* stack = qobject_cast<QStackedWidget*>(frame.centralWidget());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentWidget(), frame.View().Printing().Preview());
+    EXPECT_FALSE(frame.menuBar()->isVisible());
+    EXPECT_FALSE(frame.Router().IsEnabled(ID_FILE_PRINT));
+    EXPECT_TRUE(frame.Router().IsEnabled(ID_APP_EXIT));
+
+    frame.View().Printing().Preview()->CloseAction().trigger();
+    EXPECT_EQ(stack->currentWidget(), &frame.View());
+    EXPECT_TRUE(frame.menuBar()->isVisible());
+    EXPECT_TRUE(frame.Actions().ToolBar().isVisible());
+    EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
+    QTRY_VERIFY(!frame.View().IsPaintPending());
+}
+
+TEST_F(MainFrameTest, NewAndCloseAskToSaveAModifiedDocument) {
+    DragSquare();
+    frame.View().OnZoomIn();
+    prompts.answer = platform::UserPrompts::Answer::Cancel;
+    EXPECT_TRUE(frame.Router().Execute(ID_FILE_NEW));
+    EXPECT_EQ(document.GetRegionCount(), 2);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+
+    prompts.answer = platform::UserPrompts::Answer::No;
+    frame.Router().Execute(ID_FILE_NEW);
+    EXPECT_EQ(document.GetRegionCount(), 1);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
+    EXPECT_TRUE(frame.close());
+}
+
+TEST(CommandTable, EachCommandHasOneRowAndEachButtonOneCommand) {
+    std::set<int> ids, buttons;
+    for (const CommandInfo& command : CommandTable()) {
+        EXPECT_TRUE(ids.insert(command.id).second) << command.name;
+        if (command.toolBarButton != 0) {
+            EXPECT_TRUE(buttons.insert(command.toolBarButton).second) << command.name;
+        }
+        EXPECT_EQ(command.menu == nullptr, command.menuText == nullptr) << command.name;
+    }
+    EXPECT_EQ(FindCommand(ID_ZOOM_OUT)->prompt,
+              std::string("Zoom out to previous region of interest\nZoom Out"));
+}
+
+}  // namespace
