@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Bitmap.h"
+
+// The image format for the output file's extension ("png", "ppm" or "bmp"), or an empty
+// string when the extension is none of these.
+std::string ImageFormatFor(const std::string& path);
+
+// Writes the bitmap to path in the given format, replacing the file only once the whole image
+// is written. Returns the message to show on failure, or an empty string.
+std::string WriteImage(const platform::Bitmap& image, const std::string& path,
+                       const std::string& format);

@@ -1,0 +1,13 @@
+#include "StderrPrompts.h"
+
+#include <iostream>
+
+platform::UserPrompts::Answer StderrPrompts::ShowMessage(const std::string& text, Icon,
+                                                         Buttons buttons) {
+    std::cerr << "tessaron-render: " << text << '\n';
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+std::optional<std::string> StderrPrompts::AskSavePath(const std::string&) {
+    return std::nullopt;
+}

@@ -1,0 +1,71 @@
+// tessaron-render DOCUMENT OUTPUT [--threads N]: the current region of a document as an image
+// file, with no window and no display.
+#include <iostream>
+
+#include "CommandLine.h"
+#include "ImageExport.h"
+#include "StderrPrompts.h"
+#include "model/TessaronDoc.h"
+#include "platform/core/DocumentFiles.h"
+#include "platform/qt/SettingsProfile.h"
+#include "render/ColumnEngine.h"
+#include "render/Renderer.h"
+
+namespace {
+
+// Nobody can press Esc here.
+class NoEscapeKey : public platform::EscapeKeySource {
+public:
+    platform::KeyReport QueryEscapeKey() override { return {}; }
+    bool IsMainWindowForeground() const override { return false; }
+};
+
+platform::Bitmap RenderCurrentRegion(const CTessaronDoc& document, int threads) {
+    CStackItem region;
+    document.GetCurrentRegion(region);
+    const int size = document.GetResolution();
+    platform::Bitmap image(size, size);
+    platform::BitmapSurface surface(image);
+    NoEscapeKey keys;
+    ColumnEngine engine(threads);
+    std::unique_ptr<platform::Bitmap> cachedImage;
+    DrawMandelbrot(region, platform::Size{size, size}, cachedImage, surface,
+                   RenderServices{keys, engine});
+    return image;
+}
+
+int Run(const RenderRequest& request) {
+    StderrPrompts prompts;
+    const std::string format = ImageFormatFor(request.output);
+    if (format.empty()) {
+        prompts.ShowError("Cannot tell the image format of " + request.output +
+                          ": use the extension .png, .ppm or .bmp.");
+        return 1;
+    }
+    // The document reads the resolution setting as the program would; nothing is written back.
+    platform::SettingsProfile settings;
+    platform::ReadOnlyProfile profile(settings);
+    CTessaronDoc document(profile);
+    platform::DocumentFiles files(document, prompts);
+    if (!files.OnOpenDocument(request.document)) {
+        return 1;
+    }
+    const std::string failure =
+        WriteImage(RenderCurrentRegion(document, request.threads), request.output, format);
+    if (!failure.empty()) {
+        prompts.ShowError(failure);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.request) {
+        std::cerr << "tessaron-render: " << parsed.error << '\n' << kUsage;
+        return 2;
+    }
+    return Run(*parsed.request);
+}

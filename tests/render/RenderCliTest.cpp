@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "render/ColumnEngine.h"
+#include "render/Renderer.h"
+
+namespace {
+
+// Nobody presses Esc in these renders.
+class NoKeys : public platform::EscapeKeySource {
+public:
+    platform::KeyReport QueryEscapeKey() override { return {}; }
+    bool IsMainWindowForeground() const override { return true; }
+};
+
+CStackItem Region(double left, double top, double side) {
+    CStackItem region;
+    region.m_dLeft = left;
+    region.m_dTop = top;
+    region.m_dSide = side;
+    return region;
+}
+
+// The program's own image of the region, as a 32-bit RGB image.
+QImage ProgramImage(const CStackItem& region, int size) {
+    platform::Bitmap image(size, size);
+    platform::BitmapSurface surface(image);
+    NoKeys keys;
+    ColumnEngine engine(2);
+    std::unique_ptr<platform::Bitmap> cache;
+    DrawMandelbrot(region, {size, size}, cache, surface, RenderServices{keys, engine});
+    QImage result(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        std::memcpy(result.scanLine(y), image.Row(y), static_cast<std::size_t>(size) * 4);
+    }
+    return result;
+}
+
+template <class T>
+void AppendLittleEndian(QByteArray& bytes, T value) {
+    unsigned char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes.append(reinterpret_cast<const char*>(raw), sizeof(T));
+}
+
+QByteArray DocumentBytes(std::int32_t resolution, const std::vector<CStackItem>& regions) {
+    QByteArray bytes;
+    AppendLittleEndian(bytes, resolution);
+    AppendLittleEndian(bytes, static_cast<std::int32_t>(regions.size()));
+    for (const CStackItem& region : regions) {
+        AppendLittleEndian(bytes, region.m_dLeft);
+        AppendLittleEndian(bytes, region.m_dTop);
+        AppendLittleEndian(bytes, region.m_dSide);
+    }
+    return bytes;
+}
+
+struct Outcome {
+    int exitCode;
+    QString errors;
+};
+
+class RenderCli : public testing::Test {
+protected:
+    QString Path(const QString& name) const { return home.filePath(name); }
+
+    void WriteFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString SettingsFile() const { return Path("config/Orvanta/Tessaron.conf"); }
+
+    // Runs the renderer with a home of its own, so that no real setting is read or written.
+    Outcome Run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", Path("config"));
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(environment);
+        process.start(TESSARON_RENDER, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
+    const CStackItem zoomed = Region(-0.78, -0.16, 0.08);
+    WriteFile(Path("zoom.tsn"), DocumentBytes(120, {CStackItem{}, zoomed}));
+    const QImage expected = ProgramImage(zoomed, 120);
+    for (const char* extension : {"png", "ppm", "BMP"}) {
+        SCOPED_TRACE(extension);
+        const QString output = Path(QString("zoom.") + extension);
+        const Outcome outcome = Run({Path("zoom.tsn"), output, "--threads", "3"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(QImage(output).convertToFormat(QImage::Format_RGB32), expected);
+    }
+}
+
+TEST_F(RenderCli, AnEmptyDocumentKeepsTheResolutionSettingAndNoSettingIsWritten) {
+    WriteFile(Path("empty.tsn"), {});
+    ASSERT_EQ(Run({Path("empty.tsn"), Path("default.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(Path("default.png")).size(), QSize(100, 100));
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+
+    const QByteArray settings = "[Settings]\nResolution=150\n";
+    WriteFile(SettingsFile(), settings);
+    ASSERT_EQ(Run({Path("empty.tsn"), Path("set.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(Path("set.png")).convertToFormat(QImage::Format_RGB32),
+              ProgramImage(CStackItem{}, 150));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), settings);
+}
+
+TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
+    WriteFile(Path("short.tsn"), DocumentBytes(120, {}).left(6));
+    WriteFile(Path("good.tsn"), DocumentBytes(100, {CStackItem{}}));
+    struct Case {
+        QStringList arguments;
+        QString message;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{Path("short.tsn"), Path("out.png")}, "Unexpected file format.", 1},
+        {{Path("missing.tsn"), Path("out.png")}, Path("missing.tsn") + " was not found.", 1},
+        {{Path("good.tsn"), Path("no/such/folder/out.png")}, Path("no/such/folder/out.png"), 1},
+        {{Path("good.tsn"), Path("out.jpeg")}, Path("out.jpeg"), 1},
+        {{Path("good.tsn")}, "Usage: tessaron-render", 2},
+        {{Path("good.tsn"), Path("out.png"), "--threads", "many"}, "--threads", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_TRUE(outcome.errors.contains(c.message)) << outcome.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("out.png")));
+        EXPECT_FALSE(QFile::exists(Path("out.jpeg")));
+    }
+}
+
+}  // namespace
