@@ -103,6 +103,9 @@ void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
         DrawCachedImage(*cachedImage, imageSize.cx, dc);
         return;
     }
+    if (imageSize.cx < 1 || imageSize.cy < 1) {
+        return;  // an empty image has nothing to draw
+    }
     const ColumnGrid grid = GridOf(region, imageSize);
     if (printing) {
         RenderToPage(grid, dc, palette, services);

@@ -1,5 +1,6 @@
 // tessaron-render DOCUMENT OUTPUT [--threads N]: the current region of a document as an image
 // file, with no window and no display.
+#include <exception>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -67,5 +68,11 @@ int main(int argc, char** argv) {
         std::cerr << "tessaron-render: " << parsed.error << '\n' << kUsage;
         return 2;
     }
-    return Run(*parsed.request);
+    try {
+        return Run(*parsed.request);
+    } catch (const std::exception& error) {
+        // Out of memory or threads: say so rather than abort.
+        std::cerr << "tessaron-render: " << error.what() << '\n';
+        return 1;
+    }
 }
