@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,6 +33,9 @@ class FakeKeys : public platform::EscapeKeySource {
 public:
     platform::KeyReport QueryEscapeKey() override {
         ++queries;
+        if (onQuery) {
+            onQuery();
+        }
         const bool press = pressAtQuery && queries >= *pressAtQuery;
         return platform::KeyReport{false, press};
     }
@@ -39,6 +43,7 @@ public:
 
     int queries = 0;
     std::optional<int> pressAtQuery;
+    std::function<void()> onQuery;
 };
 
 // Printers that write PDF files into a temporary folder; the dialog answers as told.

@@ -1,7 +1,9 @@
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "ViewSupport.h"
 #include "view/CommandIds.h"
@@ -127,6 +129,19 @@ TEST_F(TessaronView, ZoomInPushesTheRegionUnderTheSquareAndRendersIt) {
     EXPECT_EQ(*view.GetCachedImage(), viewsupport::RenderedImage(wanted, 100));
     QTRY_VERIFY(!view.IsPaintPending());
     EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+}
+
+TEST_F(TessaronView, TheWaitCursorShowsWhileTheImageIsDrawnAndGoesAfterwards) {
+    std::vector<Qt::CursorShape> shapes;
+    keys.onQuery = [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+    };
+    ShowAndPaint();
+    keys.onQuery = nullptr;
+    // The render reads Esc once at its start and before each of the 100 columns.
+    EXPECT_GE(std::count(shapes.begin(), shapes.end(), Qt::WaitCursor), 101);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TessaronView, ZoomOutWithOneRegionDoesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -21,7 +22,7 @@ class RecordingView : public platform::ScrollView {
 public:
     RecordingView() { resize(300, 240); }
 
-    std::function<void()> duringDraw;
+    std::function<void(platform::DrawSurface&)> duringDraw;
     int draws = 0;
     int nestedDraws = 0;
     std::vector<Point> presses, releases, moves;
@@ -36,7 +37,7 @@ protected:
         ++draws;
         dc.FillSolidRect(Rect{5, 5, 6, 6}, kMark);
         if (duringDraw) {
-            duringDraw();
+            duringDraw(dc);
         }
         m_bInDraw = false;
     }
@@ -119,7 +120,7 @@ TEST_F(ScrollViewTest, PaintErasesAndDrawsAtTheScrollPositionAndTheScreenShowsIt
 
 TEST_F(ScrollViewTest, PaintsAskedForDuringAPaintFollowItInsteadOfNesting) {
     bool again = true;
-    view.duringDraw = [&] {
+    view.duringDraw = [&](platform::DrawSurface&) {
         QCoreApplication::processEvents();
         if (again) {
             again = false;
@@ -132,6 +133,33 @@ TEST_F(ScrollViewTest, PaintsAskedForDuringAPaintFollowItInsteadOfNesting) {
     EXPECT_EQ(view.draws, before + 1);
     QTRY_COMPARE(view.draws, before + 2);
     EXPECT_EQ(view.nestedDraws, 0);
+}
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(ScrollViewTest, BlockCopiesReachTheScreenWhileThePaintRuns) {
+    PaintCounter counter;
+    Client()->installEventFilter(&counter);
+    const platform::Bitmap column(1, 200);
+    int paintsDuringDraw = 0;
+    view.duringDraw = [&](platform::DrawSurface& dc) {
+        QElapsedTimer deadline;
+        deadline.start();
+        for (int x = 0; counter.paints == 0 && deadline.elapsed() < 5000; x = (x + 1) % 200) {
+            dc.BitBlt(Rect{x, 0, x + 1, 200}, column, Point{});
+        }
+        paintsDuringDraw = counter.paints;
+    };
+    view.RedrawWindow();
+    EXPECT_GT(paintsDuringDraw, 0);
 }
 
 TEST_F(ScrollViewTest, HiddenWindowPaintsWhenShownAgain) {
