@@ -1,9 +1,7 @@
 #include "platform/core/DocumentFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "model/ModelSupport.h"
@@ -201,15 +199,7 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     const Bytes old = ReadBytes(path);
     ZoomTwice();
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = files.OnSaveDocument(path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool ok = testsupport::WithFileSizeLimit(40, [&] { return files.OnSaveDocument(path); });
 
     EXPECT_FALSE(ok);
     ASSERT_EQ(prompts.messages.size(), 1u);

@@ -1,10 +1,8 @@
 #include "platform/core/FileIO.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "support/TestSupport.h"
@@ -72,15 +70,8 @@ TEST(FileIO, AFailedWriteLeavesTheOldFileIntact) {
     const Bytes old(64, 0x11);
     testsupport::WriteBytes(path, old);
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const FileError error = platform::ReplaceFileAtomically(path, Bytes(1000, 0x22));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const FileError error = testsupport::WithFileSizeLimit(
+        16, [&] { return platform::ReplaceFileAtomically(path, Bytes(1000, 0x22)); });
 
     EXPECT_NE(error, FileError::None);
     EXPECT_EQ(testsupport::ReadBytes(path), old);
