@@ -88,21 +88,27 @@ TEST_F(MainFrameTest, MenusAndToolBarComeFromTheCommandTable) {
     }
 }
 
-TEST_F(MainFrameTest, KeysZoomOnlyWhenTheCommandIsEnabled) {
+TEST_F(MainFrameTest, KeysAskTheEnablingRulesBeforeTheyRunACommand) {
     EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
     QTest::keyClick(&frame, Qt::Key_F2);
     EXPECT_EQ(document.GetRegionCount(), 1);
 
-    DragSquare();
-    emit Menu("&Zoom")->aboutToShow();
-    EXPECT_TRUE(frame.Actions().Action(ID_ZOOM_IN)->isEnabled());
-    EXPECT_FALSE(frame.Actions().Action(ID_ZOOM_OUT)->isEnabled());
+    DragSquare();  // no idle moment follows before the key
     QTest::keyClick(&frame, Qt::Key_F2);
     EXPECT_EQ(document.GetRegionCount(), 2);
-
-    frame.Router().UpdateActions();
     QTest::keyClick(&frame, Qt::Key_F3);
     EXPECT_EQ(document.GetRegionCount(), 1);
+    QTest::keyClick(&frame, Qt::Key_F3);
+    EXPECT_EQ(document.GetRegionCount(), 1);
+}
+
+TEST_F(MainFrameTest, OpeningAMenuBringsItsEntriesUpToDate) {
+    QAction* zoomIn = frame.Actions().Action(ID_ZOOM_IN);
+    EXPECT_FALSE(zoomIn->isEnabled());
+    DragSquare();
+    emit Menu("&Zoom")->aboutToShow();
+    EXPECT_TRUE(zoomIn->isEnabled());
+    EXPECT_FALSE(frame.Actions().Action(ID_ZOOM_OUT)->isEnabled());
 }
 
 TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <algorithm>
 
@@ -13,6 +15,18 @@ CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &CommandRouter::UpdateActions);
     }
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
+}
+
+// A key is offered for overriding before the shortcuts are looked up: the moment to make sure
+// that a shortcut's action is enabled exactly when its command is.
+bool CommandRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        UpdateActions();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CommandRouter::AddTarget(const CommandTarget& target) {

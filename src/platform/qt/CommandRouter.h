@@ -28,7 +28,8 @@ protected:
 
 // Sends each command to the first target that handles it, in the order the targets were added.
 // A command nothing handles is disabled, and a disabled command is never carried out. The
-// actions bound to commands are updated when a menu opens and whenever the program is idle.
+// actions bound to commands are updated when a menu opens, whenever the program is idle, and
+// before a key is matched against their shortcuts.
 class CommandRouter : public QObject {
     Q_OBJECT
 
@@ -47,6 +48,9 @@ public:
     void Bind(QAction& action, int id);
     void WatchMenu(QMenu& menu);
     void UpdateActions();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const CommandHandler* Find(int id) const;
