@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include "RectPrinting.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/DrawSurface.h"
 #include "view/SelectionRect.h"
-
-namespace platform {
-void PrintTo(const Rect& r, std::ostream* os) {
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-}  // namespace platform
 
 namespace {
 

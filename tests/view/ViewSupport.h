@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "RectPrinting.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/PrintJob.h"
@@ -19,12 +19,6 @@
 #include "render/Renderer.h"
 #include "support/TestSupport.h"
 #include "view/TessaronView.h"
-
-namespace platform {
-inline void PrintTo(const Rect& r, std::ostream* os) {
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-}  // namespace platform
 
 namespace viewsupport {
 

@@ -151,6 +151,10 @@ ScrollView::ClientDC::~ClientDC() {
 void ScrollView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = event->rect();
+    // Until a resize reaches the image, it can be smaller than the window.
+    if (!QRect(0, 0, m_windowImage.Width(), m_windowImage.Height()).contains(area)) {
+        painter.fillRect(area, viewport()->palette().color(viewport()->backgroundRole()));
+    }
     painter.drawImage(area.topLeft(), ImageOver(m_windowImage), area);
 }
 
