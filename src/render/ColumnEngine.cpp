@@ -37,14 +37,27 @@ ColumnEngine::ColumnEngine(int threads, Kernel kernel)
         m_escapeIndex[static_cast<std::size_t>(count)] =
             static_cast<std::uint16_t>(ColorIndexFor(8.0, count));
     }
-    const int total = ThreadsToUse(threads);
-    m_helpers.reserve(static_cast<std::size_t>(total - 1));
-    for (int i = 1; i < total; ++i) {
-        m_helpers.emplace_back([this] { RunHelper(); });
-    }
+    StartHelpers(ThreadsToUse(threads) - 1);
 }
 
 ColumnEngine::~ColumnEngine() {
+    StopHelpers();
+}
+
+// Should a thread fail to start, those already running are stopped before the error leaves.
+void ColumnEngine::StartHelpers(int count) {
+    try {
+        m_helpers.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            m_helpers.emplace_back([this] { RunHelper(); });
+        }
+    } catch (...) {
+        StopHelpers();
+        throw;
+    }
+}
+
+void ColumnEngine::StopHelpers() {
     {
         std::lock_guard lock(m_mutex);
         m_bShuttingDown = true;

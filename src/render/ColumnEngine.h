@@ -54,6 +54,8 @@ public:
     Job Start(const ColumnGrid& grid);
 
 private:
+    void StartHelpers(int count);
+    void StopHelpers();
     void RunHelper();
     void HelpWithJob();
     // Computes the next column nobody has claimed; false when there is none left.

@@ -47,7 +47,13 @@ void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& c
     // Should the bitmap fail to come into being, the slot stays empty.
     cachedImage.reset();
     cachedImage = std::make_unique<platform::Bitmap>(grid.columns, grid.columns);
-    RenderColumns(grid, *cachedImage, palette, services, &dc);
+    try {
+        RenderColumns(grid, *cachedImage, palette, services, &dc);
+    } catch (...) {
+        // A render that could not run leaves no blank image behind to pass for the picture.
+        cachedImage.reset();
+        throw;
+    }
 }
 
 // Each image pixel (u, v) covers the square of side f + 1 at (u f, v f), later squares

@@ -142,6 +142,20 @@ TEST_F(DocumentFilesTest, ShortFilesFailWithUnexpectedFormat) {
     }
 }
 
+TEST(LoadDocumentBytes, AnyOtherFailureIsFailedToOpen) {
+    // A document whose loading runs into something other than the end of its data.
+    class FailingDocument : public platform::Document {
+    public:
+        void Serialize(platform::Archive&) override { throw std::runtime_error("no memory"); }
+        void DeleteContents() override { ++resets; }
+        int resets = 0;
+    };
+    FailingDocument doc;
+    const Bytes bytes{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(platform::LoadDocumentBytes(doc, bytes), "Failed to open document.");
+    EXPECT_EQ(doc.resets, 1);
+}
+
 TEST_F(DocumentFilesTest, AFailedLoadKeepsTheResolutionItRead) {
     WriteBytes(dir.File("bad.tsn"), DocumentBytes(640, 2, {Region(1, 2, 3)}));
     EXPECT_FALSE(files.OnOpenDocument(dir.File("bad.tsn")));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -26,6 +28,12 @@ TEST(FileIO, ReadFailuresNameTheirCause) {
     EXPECT_EQ(platform::ReadWholeFile(dir.File("missing.tsn")).error, FileError::NotFound);
     EXPECT_EQ(platform::ReadWholeFile(dir.Path().string()).error, FileError::AccessDenied);
     EXPECT_EQ(platform::ReadWholeFile(dir.File("file") + "/below").error, FileError::BadPath);
+}
+
+TEST(FileIO, ANamedPipeIsRefusedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe.tsn").c_str(), 0600), 0);
+    EXPECT_EQ(platform::ReadWholeFile(dir.File("pipe.tsn")).error, FileError::AccessDenied);
 }
 
 TEST(FileIO, MessagesNameTheFile) {
@@ -55,6 +63,50 @@ TEST(FileIO, ReplacingThroughASymbolicLinkWritesTheTarget) {
     ASSERT_EQ(platform::ReplaceFileAtomically(dir.File("link.tsn"), Bytes{4, 5}), FileError::None);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
     EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+}
+
+TEST(FileIO, ANewFileGetsTheUsualPermissions) {
+    TempDir dir;
+    const mode_t previous = ::umask(027);
+    const FileError error = platform::ReplaceFileAtomically(dir.File("new.tsn"), Bytes{1});
+    ::umask(previous);
+    ASSERT_EQ(error, FileError::None);
+    EXPECT_EQ(std::filesystem::status(dir.File("new.tsn")).permissions(),
+              std::filesystem::perms(0640));
+}
+
+TEST(FileIO, ANameNearTheLengthLimitCanBeSaved) {
+    TempDir dir;
+    const std::string path = dir.File(std::string(250, 'n') + ".tsn");
+    ASSERT_EQ(platform::ReplaceFileAtomically(path, Bytes{1, 2}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2}));
+}
+
+// A file its owner may not write is not replaced, although its folder would allow it. As root,
+// which may write anything, the check runs in a child process as an ordinary user.
+TEST(FileIO, AReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string path = dir.File("read-only.tsn");
+    testsupport::WriteBytes(path, {1});
+    ::chmod(path.c_str(), 0444);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(platform::ReplaceFileAtomically(path, Bytes{2}), FileError::AccessDenied);
+    } else {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool refused =
+                ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                platform::ReplaceFileAtomically(path, Bytes{2}) == FileError::AccessDenied;
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1}));
 }
 
 TEST(FileIO, SavingIntoAMissingFolderFails) {

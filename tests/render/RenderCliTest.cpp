@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 
@@ -128,6 +130,8 @@ TEST_F(RenderCli, AnEmptyDocumentKeepsTheResolutionSettingAndNoSettingIsWritten)
 TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
     WriteFile(Path("short.tsn"), DocumentBytes(120, {}).left(6));
     WriteFile(Path("good.tsn"), DocumentBytes(100, {CStackItem{}}));
+    // A named pipe must be refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(Path("pipe.tsn").toLocal8Bit().constData(), 0600), 0);
     struct Case {
         QStringList arguments;
         QString message;
@@ -140,6 +144,8 @@ TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
         {{Path("good.tsn"), Path("out.jpeg")}, Path("out.jpeg"), 1},
         {{Path("good.tsn")}, "Usage: tessaron-render", 2},
         {{Path("good.tsn"), Path("out.png"), "--threads", "many"}, "--threads", 2},
+        {{Path("good.tsn"), Path("out.png"), "--threads", "100000"}, "--threads", 2},
+        {{Path("pipe.tsn"), Path("out.png")}, "Access to " + Path("pipe.tsn") + " was denied.", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -6,10 +6,14 @@
 
 namespace {
 
+// More threads than this only costs memory and start-up time.
+constexpr int kMaxThreads = 256;
+
 std::optional<int> ParseThreadCount(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > kMaxThreads) {
         return std::nullopt;
     }
     return value;
@@ -30,7 +34,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::optional<int> threads =
             i + 1 < argc ? ParseThreadCount(argv[++i]) : std::nullopt;
         if (!threads) {
-            parsed.error = "--threads needs a whole number (0 for one thread per core).";
+            parsed.error =
+                "--threads needs a whole number from 0 to 256 (0 for one thread per core).";
             return parsed;
         }
         request.threads = *threads;

@@ -1,6 +1,7 @@
 #include "DocumentFiles.h"
 
 #include <exception>
+#include <new>
 
 #include "Archive.h"
 #include "FileIO.h"
@@ -53,7 +54,12 @@ bool DocumentFiles::OpenDocumentFile(const std::string& path) {
 }
 
 bool DocumentFiles::OnOpenDocument(const std::string& path) {
-    const FileReadResult file = ReadWholeFile(path);
+    FileReadResult file;
+    try {
+        file = ReadWholeFile(path);
+    } catch (const std::bad_alloc&) {
+        return FailLoad(kFailedToOpen);
+    }
     if (file.error != FileError::None) {
         const std::string message = FileErrorMessage(file.error, path);
         m_prompts.ShowError(message.empty() ? kFailedToOpen : message);
@@ -64,20 +70,21 @@ bool DocumentFiles::OnOpenDocument(const std::string& path) {
     // An empty file is a valid document: the new contents with the resolution in use.
     const std::string failure = file.bytes.empty() ? "" : LoadDocumentBytes(m_document, file.bytes);
     if (!failure.empty()) {
-        m_prompts.ShowError(failure);
-        MakeNewAfterFailedLoad();
-        return false;
+        return FailLoad(failure);
     }
     m_document.SetPathName(path);
     m_document.SetModifiedFlag(false);
     return true;
 }
 
-// The contents were replaced part-way, so the document becomes a new one, and its views
-// follow so that none keeps showing what was there before.
-void DocumentFiles::MakeNewAfterFailedLoad() {
+// The contents may have been replaced part-way, so the document becomes a new one, and its
+// views follow so that none keeps showing what was there before.
+bool DocumentFiles::FailLoad(const std::string& message) {
+    m_document.DeleteContents();
+    m_prompts.ShowError(message);
     m_document.OnNewDocument();
     m_document.SendInitialUpdate();
+    return false;
 }
 
 bool DocumentFiles::OnSaveDocument(const std::string& path) {

@@ -32,7 +32,7 @@ public:
     bool OnSaveDocument(const std::string& path);
 
 private:
-    void MakeNewAfterFailedLoad();
+    bool FailLoad(const std::string& message);
 
     Document& m_document;
     UserPrompts& m_prompts;

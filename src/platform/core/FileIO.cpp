@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 
 namespace platform {
 namespace {
@@ -72,21 +75,51 @@ std::string ResolveTarget(const std::string& path) {
     return path;
 }
 
-// The permissions a new file gets: those of the file it replaces, else 0666 less the umask.
-mode_t ModeFor(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        return info.st_mode & 07777;
+// Creates an empty file of a name no other file has, in the folder of target. The name is short,
+// so a target whose name is near the length limit can still be saved; the mode is 0666 less the
+// umask, as for any new file.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = (folder.empty() ? "" : folder + "/") + ".tessaron-" +
+                    std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(random() % 1000000);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return -1;
+}
+
+// A file the user may not write is not replaced, even though its folder would allow it.
+int CheckReplaceable(const std::string& target, std::optional<mode_t>& mode) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    mode = info.st_mode & 07777;
+    return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no failure of the save.
+void SyncFolderOf(const std::string& target) {
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
 
 FileReadResult ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a named pipe is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return {FromErrno(errno), {}};
     }
@@ -95,6 +128,7 @@ FileReadResult ReadWholeFile(const std::string& path) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return {FileError::AccessDenied, {}};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FileReadResult result;
     std::uint8_t chunk[65536];
     for (;;) {
@@ -114,8 +148,12 @@ FileReadResult ReadWholeFile(const std::string& path) {
 
 FileError ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string target = ResolveTarget(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::optional<mode_t> existingMode;
+    if (const int refused = CheckReplaceable(target, existingMode); refused != 0) {
+        return FromErrno(refused);
+    }
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0) {
         return FromErrno(errno);
     }
@@ -123,7 +161,7 @@ FileError ReplaceFileAtomically(const std::string& path, std::span<const std::ui
     {
         const UniqueFd guard(new int(fd));
         error = WriteAll(fd, bytes);
-        if (error == 0 && ::fchmod(fd, ModeFor(target)) != 0) {
+        if (error == 0 && existingMode && ::fchmod(fd, *existingMode) != 0) {
             error = errno;
         }
         if (error == 0 && ::fsync(fd) != 0) {
@@ -137,6 +175,7 @@ FileError ReplaceFileAtomically(const std::string& path, std::span<const std::ui
         ::unlink(temporary.c_str());
         return FromErrno(error);
     }
+    SyncFolderOf(target);
     return FileError::None;
 }
 
