@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/Commands.h"
+#include "support/QtWait.h"
 #include "view/CommandIds.h"
 #include "view/ViewSupport.h"
 
@@ -24,7 +25,7 @@ protected:
         frame.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
         QApplication::setActiveWindow(&frame);
-        QTRY_VERIFY(frame.View().GetCachedImage() != nullptr);
+        EXPECT_EVENTUALLY(frame.View().GetCachedImage() != nullptr);
     }
 
     QMenu* Menu(const QString& title) {
@@ -125,7 +126,7 @@ TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {
     EXPECT_TRUE(frame.menuBar()->isVisible());
     EXPECT_TRUE(frame.Actions().ToolBar().isVisible());
     EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
-    QTRY_VERIFY(!frame.View().IsPaintPending());
+    ASSERT_EVENTUALLY(!frame.View().IsPaintPending());
 }
 
 TEST_F(MainFrameTest, NewAndCloseAskToSaveAModifiedDocument) {

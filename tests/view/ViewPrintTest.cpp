@@ -5,6 +5,7 @@
 
 #include "ViewSupport.h"
 #include "platform/qt/PrinterSurface.h"
+#include "support/QtWait.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(ViewPrinting, PreviewTakesOverWithOnePageAndEndsBackInTheView) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(previewHost.shown, panel);
     EXPECT_EQ(panel->PagesSideBySide(), 1);
-    QTRY_COMPARE(panel->Pages().pageCount(), 1);
+    ASSERT_EVENTUALLY((panel->Pages().pageCount()) == (1));
     EXPECT_FALSE(panel->NextPageAction().isEnabled());
     EXPECT_FALSE(panel->PrevPageAction().isEnabled());
     EXPECT_EQ(panel->PageCountAction().text(), "&Two Page");

@@ -17,6 +17,7 @@
 #include "platform/qt/PrintJob.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
+#include "support/QtWait.h"
 #include "support/TestSupport.h"
 #include "view/TessaronView.h"
 
@@ -100,7 +101,7 @@ protected:
     void ShowAndPaint() {
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(view.GetCachedImage() != nullptr && !view.IsPaintPending());
+        ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr && !view.IsPaintPending());
     }
     void SetResolution(std::int32_t resolution) {
         document.SetResolution(resolution);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ViewSupport.h"
+#include "support/QtWait.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(TessaronView, CommandsFollowTheSelectionTheStackAndTheCachedImage) {
     EXPECT_EQ(Commands(), (Enabling{true, false, true}));
     view.OnZoomIn();
     EXPECT_EQ(Commands(), (Enabling{false, true, false}));
-    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr);
     EXPECT_EQ(Commands(), (Enabling{false, true, true}));
     view.OnZoomOut();
     EXPECT_EQ(Commands(), (Enabling{false, false, false}));
@@ -80,7 +81,7 @@ TEST_F(TessaronView, WhenScrolledTheSquareIsAnchoredInTheImageAndDrawnUnderThePo
     ShowAndPaint();
     view.horizontalScrollBar()->setValue(30);
     view.verticalScrollBar()->setValue(50);
-    QTRY_VERIFY(!view.IsPaintPending());
+    ASSERT_EVENTUALLY(!view.IsPaintPending());
     Press({10, 20});
     EXPECT_EQ(view.GetSelection().Edges(), (Rect{40, 70, 0, 0}));
     Move({40, 40});
@@ -125,9 +126,9 @@ TEST_F(TessaronView, ZoomInPushesTheRegionUnderTheSquareAndRendersIt) {
     EXPECT_EQ(view.GetSelection().Edges(), Rect{});
     EXPECT_EQ(view.GetCachedImage(), nullptr);
 
-    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr);
     EXPECT_EQ(*view.GetCachedImage(), viewsupport::RenderedImage(wanted, 100));
-    QTRY_VERIFY(!view.IsPaintPending());
+    ASSERT_EVENTUALLY(!view.IsPaintPending());
     EXPECT_EQ(view.WindowImage(), ExpectedWindow());
 }
 
@@ -199,39 +200,42 @@ TEST_F(TessaronView, AScrollBarClickEmptiesTheSelectionBeforeScrollingAndTheWhee
     const Point scrolled = view.GetScrollPosition();
     EXPECT_GT(scrolled.y, 0);
     EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 20, 59, 69}));
-    QTRY_VERIFY(!view.IsPaintPending());
+    ASSERT_EVENTUALLY(!view.IsPaintPending());
     EXPECT_EQ(view.WindowImage(), ExpectedWindow(Rect{10, 20, 59, 69}));
 
     QScrollBar* bar = view.verticalScrollBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 25));
     EXPECT_EQ(view.GetSelection().Edges(), Rect{});
     EXPECT_GT(view.GetScrollPosition().y, scrolled.y);
-    QTRY_VERIFY(!view.IsPaintPending());
+    ASSERT_EVENTUALLY(!view.IsPaintPending());
     EXPECT_EQ(view.WindowImage(), ExpectedWindow());
 }
 
 TEST_F(TessaronView, AnActivationChangeEmptiesAValidSelection) {
     ShowAndPaint();
+    QApplication::setActiveWindow(&view);
+    ASSERT_EVENTUALLY(view.isActiveWindow());
     Drag({10, 20}, {60, 40});
+    ASSERT_TRUE(view.GetSelection().IsValid());
     QWidget other;
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     QApplication::setActiveWindow(&other);
-    QTRY_COMPARE(view.GetSelection().Edges(), Rect{});
+    ASSERT_EVENTUALLY((view.GetSelection().Edges()) == (Rect{}));
     EXPECT_EQ(view.WindowImage(), ExpectedWindow());
 
     QApplication::setActiveWindow(&view);
-    QTRY_VERIFY(view.hasFocus());
+    ASSERT_EVENTUALLY(view.hasFocus());
     Press({30, 40});  // an invalid selection survives activation changes
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!view.isActiveWindow());
+    ASSERT_EVENTUALLY(!view.isActiveWindow());
     EXPECT_EQ(view.GetSelection().Edges(), (Rect{30, 40, 0, 0}));
 }
 
 TEST_F(TessaronView, FocusChangesReadTheEscKey) {
     ShowAndPaint();
     QApplication::setActiveWindow(&view);
-    QTRY_VERIFY(view.hasFocus());
+    ASSERT_EVENTUALLY(view.hasFocus());
     const int queries = keys.queries;
     view.clearFocus();
     EXPECT_EQ(keys.queries, queries + 1);
@@ -254,7 +258,7 @@ TEST_F(TessaronView, AnUpdateSetsTheNewScrollSizesDropsTheImageAndEmptiesTheSele
         EXPECT_EQ(view.GetSelection().Edges(), Rect{});
         EXPECT_TRUE(view.IsPaintPending());
     }
-    QTRY_VERIFY(view.GetCachedImage() != nullptr);
+    ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr);
     EXPECT_EQ(view.GetCachedImage()->Width(), 100);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/qt/ScrollView.h"
+#include "support/QtWait.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
         view.SetScrollSizes(Size{2000, 2000});
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(!view.IsPaintPending());
+        EXPECT_EVENTUALLY(!view.IsPaintPending());
     }
 
     QWidget* Client() { return view.viewport(); }
@@ -95,7 +96,7 @@ TEST_F(ScrollViewTest, InvalidatePaintsLaterAndRedrawPaintsBeforeReturning) {
     view.Invalidate();
     view.Invalidate();
     EXPECT_EQ(view.draws, before);
-    QTRY_COMPARE(view.draws, before + 1);
+    ASSERT_EVENTUALLY((view.draws) == (before + 1));
     QCoreApplication::processEvents();
     EXPECT_EQ(view.draws, before + 1);  // the two requests made one paint
 
@@ -131,7 +132,7 @@ TEST_F(ScrollViewTest, PaintsAskedForDuringAPaintFollowItInsteadOfNesting) {
     const int before = view.draws;
     view.RedrawWindow();
     EXPECT_EQ(view.draws, before + 1);
-    QTRY_COMPARE(view.draws, before + 2);
+    ASSERT_EVENTUALLY((view.draws) == (before + 2));
     EXPECT_EQ(view.nestedDraws, 0);
 }
 
@@ -168,7 +169,7 @@ TEST_F(ScrollViewTest, HiddenWindowPaintsWhenShownAgain) {
     view.RedrawWindow();
     EXPECT_EQ(view.draws, before);
     view.show();
-    QTRY_COMPARE(view.draws, before + 1);
+    ASSERT_EVENTUALLY((view.draws) == (before + 1));
 }
 
 TEST_F(ScrollViewTest, ScrollBarEventsReachOnScrollBeforeTheViewMoves) {
@@ -223,8 +224,9 @@ TEST_F(ScrollViewTest, ClientSurfaceDrawsInClientCoordinatesAndShowsOnRelease) {
         dc.Surface().DrawFocusRect(Rect{10, 10, 20, 20});
     }
     EXPECT_NE(view.WindowImage(), before);
-    QTRY_COMPARE(Client()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 10),
-                 view.WindowImage().Row(10)[10]);
+    ASSERT_EVENTUALLY(
+        Client()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 10) ==
+        view.WindowImage().Row(10)[10]);
     {
         platform::ScrollView::ClientDC dc(view);
         dc.Surface().DrawFocusRect(Rect{10, 10, 20, 20});
@@ -238,9 +240,9 @@ TEST_F(ScrollViewTest, ActivationChangesReachOnActivateView) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     view.activations.clear();
     QApplication::setActiveWindow(&view);
-    QTRY_VERIFY(!view.activations.empty() && view.activations.back());
+    ASSERT_EVENTUALLY(!view.activations.empty() && view.activations.back());
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!view.activations.back());
+    ASSERT_EVENTUALLY(!view.activations.back());
 }
 
 }  // namespace
