@@ -37,7 +37,7 @@ std::vector<platform::CommandHandler> CMainFrame::BuildCommandHandlers() {
         {ID_FILE_OPEN, [this] { RunFileCommand([this] { OnFileOpen(); }); }, {}},
         {ID_FILE_SAVE, [this] { RunFileCommand([this] { m_files.Save(); }); }, {}},
         {ID_FILE_SAVE_AS, [this] { RunFileCommand([this] { m_files.SaveAs(); }); }, {}},
-        {ID_APP_EXIT, [this] { close(); }, {}},
+        {ID_APP_EXIT, [this] { OnAppExit(); }, {}},
     };
 }
 
@@ -65,9 +65,11 @@ void CMainFrame::ShowPreview(QWidget& panel) {
     m_bToolBarWasVisible = m_pActions->ToolBar().isVisible();
     m_pActions->ToolBar().hide();
     menuBar()->hide();
+    // Commands stop before the panel shows, since showing it draws the pages and so handles the
+    // events waiting.
+    m_router.Suspend({ID_APP_EXIT});
     m_pStack->addWidget(&panel);
     m_pStack->setCurrentWidget(&panel);
-    m_router.Suspend({ID_APP_EXIT});
 }
 
 void CMainFrame::EndPreview(QWidget& panel) {
@@ -78,8 +80,19 @@ void CMainFrame::EndPreview(QWidget& panel) {
     m_router.Resume();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+// Exit also ends a print preview, where closing the window only ends the preview.
+void CMainFrame::OnAppExit() {
     m_pView->Printing().EndPreview();
+    close();
+}
+
+// Closing the window during print preview ends the preview.
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_pView->Printing().IsPreviewing()) {
+        m_pView->Printing().EndPreview();
+        event->ignore();
+        return;
+    }
     if (!m_files.SaveModified()) {
         event->ignore();
         return;

@@ -51,6 +51,7 @@ protected:
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
     void OnFileOpen();
+    void OnAppExit();
     void RunFileCommand(const std::function<void()>& command);
 
     CTessaronDoc& m_document;

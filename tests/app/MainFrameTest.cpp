@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -127,6 +129,28 @@ TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {
     EXPECT_TRUE(frame.Actions().ToolBar().isVisible());
     EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
     ASSERT_EVENTUALLY(!frame.View().IsPaintPending());
+}
+
+// Showing the preview draws its page, and drawing handles the events already waiting: a close
+// among them ends the preview once the page is drawn, and leaves the program running.
+TEST_F(MainFrameTest, ClosingWhileThePreviewDrawsItsPageEndsThePreviewAfterwards) {
+    QCoreApplication::postEvent(&frame, new QCloseEvent);
+    QCoreApplication::postEvent(&frame.View(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F3, {}));
+    frame.View().Printing().OnFilePrintPreview();
+    ASSERT_EVENTUALLY(!frame.View().Printing().IsPreviewing());
+    auto* stack = qobject_cast<QStackedWidget*>(frame.centralWidget());
+    EXPECT_EQ(stack->currentWidget(), &frame.View());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainFrameTest, ExitDuringThePreviewEndsItAndCloses) {
+    frame.View().Printing().OnFilePrintPreview();
+    ASSERT_TRUE(frame.View().Printing().IsPreviewing());
+    EXPECT_TRUE(frame.Router().Execute(ID_APP_EXIT));
+    EXPECT_FALSE(frame.View().Printing().IsPreviewing());
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(MainFrameTest, NewAndCloseAskToSaveAModifiedDocument) {

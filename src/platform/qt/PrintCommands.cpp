@@ -1,7 +1,9 @@
 #include "PrintCommands.h"
 
+#include <QMetaObject>
 #include <QPainter>
 #include <QPrinter>
+#include <utility>
 
 #include "platform/qt/PrinterSurface.h"
 
@@ -72,19 +74,39 @@ void PrintCommands::OnFilePrintPreview() {
     if (!m_view.OnPreparePrinting(info)) {
         return;
     }
-    PreviewPanel::Handlers handlers{[this, info](QPrinter& pages) { PrintPages(pages, info); },
-                                    [this] {
-                                        EndPreview();
-                                        OnFilePrint();
-                                    },
-                                    [this] { EndPreview(); }};
+    PreviewPanel::Handlers handlers{
+        [this, info](QPrinter& pages) { DrawPreviewPages(pages, info); },
+        [this] {
+            EndPreview();
+            OnFilePrint();
+        },
+        [this] { EndPreview(); }};
     m_preview = new PreviewPanel(std::move(printer), info.m_nNumPreviewPages, std::move(handlers));
     m_view.OnActivateView(false);
     m_host.ShowPreview(*m_preview);
 }
 
+// Drawing the pages handles the events already waiting, and one of them may end the preview: the
+// panel must outlive the drawing, so the end comes once the drawing is over.
+void PrintCommands::DrawPreviewPages(QPrinter& pages, const PrintInfo& info) {
+    m_bDrawingPreview = true;
+    const bool printed = PrintPages(pages, info);
+    m_bDrawingPreview = false;
+    if (!printed) {
+        m_prompts.ShowError(kPrintFailed);
+    }
+    if (std::exchange(m_bEndAfterDrawing, false)) {
+        QMetaObject::invokeMethod(
+            m_preview.data(), [this] { EndPreview(); }, Qt::QueuedConnection);
+    }
+}
+
 void PrintCommands::EndPreview() {
     if (!IsPreviewing()) {
+        return;
+    }
+    if (m_bDrawingPreview) {
+        m_bEndAfterDrawing = true;
         return;
     }
     m_host.EndPreview(*m_preview);

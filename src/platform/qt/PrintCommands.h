@@ -33,12 +33,15 @@ public:
 private:
     void Print(bool direct);
     bool PrintPages(QPrinter& printer, const PrintInfo& info);
+    void DrawPreviewPages(QPrinter& pages, const PrintInfo& info);
 
     PrintableView& m_view;
     PrinterSource& m_printers;
     PreviewHost& m_host;
     UserPrompts& m_prompts;
     QPointer<PreviewPanel> m_preview;
+    bool m_bDrawingPreview = false;   // the preview's pages are being drawn right now
+    bool m_bEndAfterDrawing = false;  // the preview was ended meanwhile
 };
 
 }  // namespace platform

@@ -6,8 +6,12 @@
 
 namespace platform {
 
+// The system's default printer, else the first printer there is when none is the default.
 std::unique_ptr<QPrinter> SystemPrinters::DefaultPrinter() {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) {
+        printer = QPrinterInfo::availablePrinters().first();
+    }
     if (printer.isNull()) {
         return nullptr;
     }

@@ -26,7 +26,7 @@ struct PrintInfo {
 class PrinterSource {
 public:
     virtual ~PrinterSource() = default;
-    // The default printer, or null when no printer is installed.
+    // The default printer (any printer when none is the default), or null when there is none.
     virtual std::unique_ptr<QPrinter> DefaultPrinter() = 0;
     // A printer to lay out a preview on; there is one even with no printer installed.
     virtual std::unique_ptr<QPrinter> PreviewPrinter() = 0;
