@@ -1,16 +1,14 @@
-#include <QApplication>
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/TessaronApp.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
 #include "platform/qt/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
-    QApplication::setApplicationName(QStringLiteral("Tessaron"));
+    CTessaronApp app(argc, argv);
 
     platform::SettingsProfile profile;
     CTessaronDoc document(profile);
@@ -22,7 +20,8 @@ int main(int argc, char** argv) {
                      FrameServices{*keys, engine, printers, prompts, platform::AskOpenPath});
     keys->SetMainWindow(&frame);
     prompts.SetParent(&frame);
+    app.SetPrompts(prompts);
     document.SendInitialUpdate();
     frame.show();
-    return QApplication::exec();
+    return CTessaronApp::exec();
 }

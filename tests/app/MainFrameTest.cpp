@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/Commands.h"
+#include "app/TessaronApp.h"
 #include "support/QtWait.h"
 #include "view/CommandIds.h"
 #include "view/ViewSupport.h"
@@ -168,6 +169,16 @@ TEST_F(MainFrameTest, NewAndCloseAskToSaveAModifiedDocument) {
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
     EXPECT_TRUE(frame.close());
+}
+
+TEST(DeliverReportingFailures, AFailureIsShownAndTheProgramGoesOn) {
+    testsupport::RecordingPrompts prompts;
+    EXPECT_TRUE(DeliverReportingFailures([] { return true; }, prompts));
+    EXPECT_FALSE(DeliverReportingFailures([]() -> bool { throw std::bad_alloc(); }, prompts));
+    EXPECT_FALSE(DeliverReportingFailures([]() -> bool { throw std::runtime_error("no threads"); },
+                                          prompts));
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{
+                                    "Out of memory.", "An unexpected error occurred: no threads"}));
 }
 
 TEST(CommandTable, EachCommandHasOneRowAndEachButtonOneCommand) {

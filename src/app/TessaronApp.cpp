@@ -1,0 +1,29 @@
+#include "TessaronApp.h"
+
+#include <exception>
+#include <new>
+
+bool DeliverReportingFailures(const std::function<bool()>& deliver,
+                              platform::UserPrompts& prompts) {
+    try {
+        return deliver();
+    } catch (const std::bad_alloc&) {
+        prompts.ShowError("Out of memory.");
+    } catch (const std::exception& error) {
+        prompts.ShowError(std::string("An unexpected error occurred: ") + error.what());
+    }
+    return false;
+}
+
+CTessaronApp::CTessaronApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("Orvanta"));
+    setApplicationName(QStringLiteral("Tessaron"));
+}
+
+bool CTessaronApp::notify(QObject* receiver, QEvent* event) {
+    if (m_pPrompts == nullptr) {
+        return QApplication::notify(receiver, event);
+    }
+    return DeliverReportingFailures([&] { return QApplication::notify(receiver, event); },
+                                    *m_pPrompts);
+}
