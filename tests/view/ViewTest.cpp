@@ -211,6 +211,17 @@ TEST_F(TessaronView, AScrollBarClickEmptiesTheSelectionBeforeScrollingAndTheWhee
     EXPECT_EQ(view.WindowImage(), ExpectedWindow());
 }
 
+TEST_F(TessaronView, TakingHoldOfTheScrollBarThumbEmptiesTheSelection) {
+    SetResolution(400);
+    ShowAndPaint();
+    Drag({10, 20}, {60, 40});
+    ASSERT_TRUE(view.GetSelection().IsValid());
+    view.verticalScrollBar()->setSliderDown(true);
+    EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+    view.verticalScrollBar()->setSliderDown(false);
+    EXPECT_EQ(view.GetScrollPosition(), (Point{0, 0}));
+}
+
 TEST_F(TessaronView, AnActivationChangeEmptiesAValidSelection) {
     ShowAndPaint();
     QApplication::setActiveWindow(&view);

@@ -43,6 +43,10 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
         bar->installEventFilter(this);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { OnScrollBarAction(bar->orientation(), action); });
+        // Taking hold of the thumb is a scroll-bar event too, even before it moves.
+        connect(bar, &QAbstractSlider::sliderPressed, this, [this, bar] {
+            OnScrollBarAction(bar->orientation(), QAbstractSlider::SliderMove);
+        });
     }
     ResizeWindowImage(viewport()->size());
 }
