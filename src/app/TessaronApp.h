@@ -14,7 +14,8 @@ class CTessaronApp final : public QApplication {
 public:
     CTessaronApp(int& argc, char** argv);
 
-    void SetPrompts(platform::UserPrompts& prompts) { m_pPrompts = &prompts; }
+    // Where failures are shown; null while there is no window to show them over.
+    void SetPrompts(platform::UserPrompts* prompts) { m_pPrompts = prompts; }
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

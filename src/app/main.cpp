@@ -1,4 +1,5 @@
 #include <memory>
+#include <system_error>
 
 #include "app/MainFrame.h"
 #include "app/TessaronApp.h"
@@ -7,21 +8,36 @@
 #include "platform/qt/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 
+namespace {
+
+// One thread per core, or the user-interface thread alone when no other thread can start.
+std::unique_ptr<ColumnEngine> MakeEngine() {
+    try {
+        return std::make_unique<ColumnEngine>();
+    } catch (const std::system_error&) {
+        return std::make_unique<ColumnEngine>(1);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CTessaronApp app(argc, argv);
 
     platform::SettingsProfile profile;
     CTessaronDoc document(profile);
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
-    ColumnEngine engine;
+    const std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
     platform::QtUserPrompts prompts;
     CMainFrame frame(document,
-                     FrameServices{*keys, engine, printers, prompts, platform::AskOpenPath});
+                     FrameServices{*keys, *engine, printers, prompts, platform::AskOpenPath});
     keys->SetMainWindow(&frame);
     prompts.SetParent(&frame);
-    app.SetPrompts(prompts);
+    app.SetPrompts(&prompts);
     document.SendInitialUpdate();
     frame.show();
-    return CTessaronApp::exec();
+    const int result = CTessaronApp::exec();
+    app.SetPrompts(nullptr);
+    return result;
 }

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <initializer_list>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "app/Commands.h"
 #include "app/TessaronApp.h"
@@ -144,6 +146,24 @@ TEST_F(MainFrameTest, ClosingWhileThePreviewDrawsItsPageEndsThePreviewAfterwards
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A failure while the preview draws its page is shown, and the preview can still be closed.
+TEST_F(MainFrameTest, AFailureDrawingThePreviewIsShownAndThePreviewStillCloses) {
+    // The renderer asks for Esc once a column; focus changes ask only once.
+    int queries = 0;
+    keys.onQuery = [this, &queries] {
+        if (frame.View().Printing().IsPreviewing() && ++queries == 3) {
+            throw std::bad_alloc();
+        }
+    };
+    frame.View().Printing().OnFilePrintPreview();
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Out of memory."});
+    ASSERT_TRUE(frame.View().Printing().IsPreviewing());
+    keys.onQuery = nullptr;
+    frame.View().Printing().Preview()->CloseAction().trigger();
+    EXPECT_FALSE(frame.View().Printing().IsPreviewing());
+    EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
 }
 
 TEST_F(MainFrameTest, ExitDuringThePreviewEndsItAndCloses) {

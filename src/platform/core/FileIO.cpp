@@ -75,10 +75,9 @@ std::string ResolveTarget(const std::string& path) {
     return path;
 }
 
-// Creates an empty file of a name no other file has, in the folder of target. The name is short,
-// so a target whose name is near the length limit can still be saved; the mode is 0666 less the
-// umask, as for any new file.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+// Creates an empty file of a name no other file has, in the folder of target, with the mode less
+// the umask. The name is short, so a target whose name is near the length limit still saves.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = std::filesystem::path(target).parent_path().string();
     std::mt19937 random(std::random_device{}());
@@ -86,7 +85,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
         temporary = (folder.empty() ? "" : folder + "/") + ".tessaron-" +
                     std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                     std::to_string(random() % 1000000);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -153,16 +152,20 @@ FileError ReplaceFileAtomically(const std::string& path, std::span<const std::ui
         return FromErrno(refused);
     }
     std::string temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
+    const int fd = CreateTemporaryBeside(target, temporary, existingMode ? 0600 : 0666);
     if (fd < 0) {
         return FromErrno(errno);
     }
     int error = 0;
     {
         const UniqueFd guard(new int(fd));
-        error = WriteAll(fd, bytes);
-        if (error == 0 && existingMode && ::fchmod(fd, *existingMode) != 0) {
+        // The replaced file's permissions come before its contents, so no one reads what they
+        // could not read before.
+        if (existingMode && ::fchmod(fd, *existingMode) != 0) {
             error = errno;
+        }
+        if (error == 0) {
+            error = WriteAll(fd, bytes);
         }
         if (error == 0 && ::fsync(fd) != 0) {
             error = errno;

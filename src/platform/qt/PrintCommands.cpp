@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPrinter>
+#include <exception>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "platform/qt/PrinterSurface.h"
@@ -12,6 +15,7 @@ namespace {
 
 constexpr const char* kNoPrinter = "No printer is installed. Install a printer, then print again.";
 constexpr const char* kPrintFailed = "The page could not be printed.";
+constexpr const char* kOutOfMemory = "Out of memory.";
 
 }  // namespace
 
@@ -88,12 +92,20 @@ void PrintCommands::OnFilePrintPreview() {
 
 // Drawing the pages handles the events already waiting, and one of them may end the preview: the
 // panel must outlive the drawing, so the end comes once the drawing is over.
+// A failure there is shown here, since it must not unwind through the preview's own drawing.
 void PrintCommands::DrawPreviewPages(QPrinter& pages, const PrintInfo& info) {
     m_bDrawingPreview = true;
-    const bool printed = PrintPages(pages, info);
+    std::string failure;
+    try {
+        failure = PrintPages(pages, info) ? "" : kPrintFailed;
+    } catch (const std::bad_alloc&) {
+        failure = kOutOfMemory;
+    } catch (const std::exception&) {
+        failure = kPrintFailed;
+    }
     m_bDrawingPreview = false;
-    if (!printed) {
-        m_prompts.ShowError(kPrintFailed);
+    if (!failure.empty()) {
+        m_prompts.ShowError(failure);
     }
     if (std::exchange(m_bEndAfterDrawing, false)) {
         QMetaObject::invokeMethod(
