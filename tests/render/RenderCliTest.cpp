@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "model/ModelSupport.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 
@@ -20,14 +21,6 @@ public:
     platform::KeyReport QueryEscapeKey() override { return {}; }
     bool IsMainWindowForeground() const override { return true; }
 };
-
-CStackItem Region(double left, double top, double side) {
-    CStackItem region;
-    region.m_dLeft = left;
-    region.m_dTop = top;
-    region.m_dSide = side;
-    return region;
-}
 
 // The program's own image of the region, as a 32-bit RGB image.
 QImage ProgramImage(const CStackItem& region, int size) {
@@ -44,23 +37,12 @@ QImage ProgramImage(const CStackItem& region, int size) {
     return result;
 }
 
-template <class T>
-void AppendLittleEndian(QByteArray& bytes, T value) {
-    unsigned char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    bytes.append(reinterpret_cast<const char*>(raw), sizeof(T));
-}
-
+// The bytes of a document file holding the regions, bottom first.
 QByteArray DocumentBytes(std::int32_t resolution, const std::vector<CStackItem>& regions) {
-    QByteArray bytes;
-    AppendLittleEndian(bytes, resolution);
-    AppendLittleEndian(bytes, static_cast<std::int32_t>(regions.size()));
-    for (const CStackItem& region : regions) {
-        AppendLittleEndian(bytes, region.m_dLeft);
-        AppendLittleEndian(bytes, region.m_dTop);
-        AppendLittleEndian(bytes, region.m_dSide);
-    }
-    return bytes;
+    const modelsupport::Bytes bytes =
+        modelsupport::DocumentBytes(resolution, static_cast<std::int32_t>(regions.size()), regions);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 struct Outcome {
@@ -99,7 +81,7 @@ protected:
 };
 
 TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
-    const CStackItem zoomed = Region(-0.78, -0.16, 0.08);
+    const CStackItem zoomed = modelsupport::Region(-0.78, -0.16, 0.08);
     WriteFile(Path("zoom.tsn"), DocumentBytes(120, {CStackItem{}, zoomed}));
     const QImage expected = ProgramImage(zoomed, 120);
     for (const char* extension : {"png", "ppm", "BMP"}) {
