@@ -1,5 +1,6 @@
 #include "QtUserPrompts.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -50,7 +51,7 @@ std::optional<std::string> AskOpenPath(QWidget* parent) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    return path.toStdString();
+    return QFile::encodeName(path).toStdString();
 }
 
 UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon icon,
@@ -72,7 +73,7 @@ std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggest
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    return WithDocumentExtension(path).toStdString();
+    return QFile::encodeName(WithDocumentExtension(path)).toStdString();
 }
 
 }  // namespace platform
