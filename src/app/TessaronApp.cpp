@@ -8,7 +8,7 @@ bool DeliverReportingFailures(const std::function<bool()>& deliver,
     try {
         return deliver();
     } catch (const std::bad_alloc&) {
-        prompts.ShowError("Out of memory.");
+        prompts.ShowError(platform::kOutOfMemoryMessage);
     } catch (const std::exception& error) {
         prompts.ShowError(std::string("An unexpected error occurred: ") + error.what());
     }

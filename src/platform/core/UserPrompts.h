@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// What the user is told when an operation runs out of memory.
+inline constexpr const char* kOutOfMemoryMessage = "Out of memory.";
+
 // The one way the program shows messages and asks the user for a file, so that tests can
 // read what was shown and give the answers.
 class UserPrompts {

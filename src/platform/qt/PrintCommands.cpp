@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kNoPrinter = "No printer is installed. Install a printer, then print again.";
 constexpr const char* kPrintFailed = "The page could not be printed.";
-constexpr const char* kOutOfMemory = "Out of memory.";
 
 }  // namespace
 
@@ -99,7 +98,7 @@ void PrintCommands::DrawPreviewPages(QPrinter& pages, const PrintInfo& info) {
     try {
         failure = PrintPages(pages, info) ? "" : kPrintFailed;
     } catch (const std::bad_alloc&) {
-        failure = kOutOfMemory;
+        failure = kOutOfMemoryMessage;
     } catch (const std::exception&) {
         failure = kPrintFailed;
     }
