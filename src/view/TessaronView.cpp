@@ -3,10 +3,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
-#include <algorithm>
-#include <cstring>
 
+#include "platform/qt/QtImages.h"
 #include "platform/qt/WaitCursor.h"
 #include "render/Renderer.h"
 #include "view/CommandIds.h"
@@ -115,15 +113,8 @@ void CTessaronView::OnEditCopy() {
         return;
     }
     const int side = m_document.GetResolution();
-    QImage copy(side, side, QImage::Format_RGB32);
-    copy.fill(Qt::white);
-    const int rows = std::min(side, m_pBitmap->Height());
-    const auto width = static_cast<std::size_t>(std::min(side, m_pBitmap->Width()));
-    for (int y = 0; y < rows; ++y) {
-        std::memcpy(copy.scanLine(y), m_pBitmap->Row(y), width * sizeof(std::uint32_t));
-    }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setImage(copy);
+        clipboard->setImage(platform::ImageCopy(*m_pBitmap, platform::Rect{0, 0, side, side}));
     }
 }
 

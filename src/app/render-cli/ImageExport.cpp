@@ -1,9 +1,10 @@
 #include "ImageExport.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include "platform/qt/QtImages.h"
 
 std::string ImageFormatFor(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -17,9 +18,7 @@ std::string ImageFormatFor(const std::string& path) {
 
 std::string WriteImage(const platform::Bitmap& image, const std::string& path,
                        const std::string& format) {
-    // The bitmap's words are laid out as 32-bit RGB pixels already.
-    const QImage view(reinterpret_cast<const uchar*>(image.Words().data()), image.Width(),
-                      image.Height(), image.Width() * 4, QImage::Format_RGB32);
+    const QImage view = platform::ImageOver(image);
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         return "Cannot write " + path + ": " + file.errorString().toStdString();

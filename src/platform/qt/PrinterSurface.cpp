@@ -1,27 +1,14 @@
 #include "PrinterSurface.h"
 
-#include <QColor>
-#include <QImage>
 #include <QPainter>
-#include <cstring>
+
+#include "QtImages.h"
 
 namespace platform {
 namespace {
 
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-// A copy of part of the bitmap that owns its pixels: the page may keep the image after the
-// bitmap is gone, and keeps no more of it than it shows.
-QImage OwnedImage(const Bitmap& bitmap, const Rect& part) {
-    const Rect inside = Intersect(part, bitmap.Bounds());
-    QImage image(inside.Width(), inside.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < inside.Height(); ++y) {
-        std::memcpy(image.scanLine(y), bitmap.Row(inside.top + y) + inside.left,
-                    static_cast<std::size_t>(inside.Width()) * sizeof(std::uint32_t));
-    }
-    return image;
 }
 
 }  // namespace
@@ -38,7 +25,7 @@ void PrinterSurface::FillSolidRect(const Rect& rect, Colour colour) {
     if (rect.IsEmpty()) {
         return;
     }
-    m_painter.fillRect(ToQRect(rect), QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    m_painter.fillRect(ToQRect(rect), ToQColor(colour));
 }
 
 void PrinterSurface::BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) {
@@ -53,14 +40,14 @@ void PrinterSurface::BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin
     }
     m_painter.drawImage(
         QPoint(dest.left + shown.left - source.left, dest.top + shown.top - source.top),
-        OwnedImage(src, shown));
+        ImageCopy(src, shown));
 }
 
 void PrinterSurface::StretchBlt(const Rect& dest, const Bitmap& src, const Rect& srcRect) {
     if (dest.IsEmpty() || Intersect(srcRect, src.Bounds()) != srcRect) {
         return;
     }
-    m_painter.drawImage(ToQRect(dest), OwnedImage(src, srcRect));
+    m_painter.drawImage(ToQRect(dest), ImageCopy(src, srcRect));
 }
 
 }  // namespace platform

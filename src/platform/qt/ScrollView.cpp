@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "QtImages.h"
+
 namespace platform {
 namespace {
 
@@ -17,11 +19,6 @@ const QEvent::Type kPaintDispatch = static_cast<QEvent::Type>(QEvent::registerEv
 Point ToPoint(const QPointF& position) {
     const QPoint p = position.toPoint();
     return Point{p.x(), p.y()};
-}
-
-QImage ImageOver(const Bitmap& bitmap) {
-    return QImage(reinterpret_cast<const uchar*>(bitmap.Words().data()), bitmap.Width(),
-                  bitmap.Height(), bitmap.Width() * 4, QImage::Format_RGB32);
 }
 
 // Clears a flag however the scope is left.
@@ -110,10 +107,7 @@ void ScrollView::PaintNow() {
 
 void ScrollView::EraseBackground() {
     const QColor background = viewport()->palette().color(viewport()->backgroundRole());
-    m_windowImage.FillRect(m_windowImage.Bounds(),
-                           MakeColour(static_cast<std::uint8_t>(background.red()),
-                                      static_cast<std::uint8_t>(background.green()),
-                                      static_cast<std::uint8_t>(background.blue())));
+    m_windowImage.FillRect(m_windowImage.Bounds(), FromQColor(background));
     m_unshown = viewport()->rect();
 }
 
