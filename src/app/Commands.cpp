@@ -4,6 +4,7 @@ namespace {
 
 constexpr const char* kFile = "&File";
 constexpr const char* kEdit = "&Edit";
+constexpr const char* kView = "&View";
 constexpr const char* kZoom = "&Zoom";
 
 // clang-format off
@@ -27,6 +28,8 @@ constexpr CommandInfo kCommands[] = {
      "Quit the application; prompts to save documents\nExit", 0, true},
     {ID_EDIT_COPY, "ID_EDIT_COPY", kEdit, "&Copy\tCtrl+C", {"Ctrl+C", "Ctrl+Ins"},
      "Copy the selection and put it on the Clipboard\nCopy", 4, false, true},
+    {ID_VIEW_SETTINGS, "ID_VIEW_SETTINGS", kView, "&Settings...", {},
+     nullptr, 0},
     {ID_ZOOM_IN, "ID_ZOOM_IN", kZoom, "&In\tF2", {"F2"},
      "Zoom into selected region of interest\nZoom In", 5, false, true},
     {ID_ZOOM_OUT, "ID_ZOOM_OUT", kZoom, "&Out\tF3", {"F3"},

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "view/CommandIds.h"
+#include "platform/core/CommandIds.h"
 
 // One command as the user meets it: its menu entry, keys, prompt and tool-bar button.
 struct CommandInfo {

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "view/CommandIds.h"
+#include "platform/core/CommandIds.h"
 
 CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
     : m_document(document),
@@ -20,8 +20,9 @@ CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
       m_commands(BuildCommandHandlers()) {
     m_pStack->addWidget(m_pView);
     setCentralWidget(m_pStack);
-    // Commands go to the view first, then to the window.
+    // Commands go to the view first, then to the document, then to the window.
     m_router.AddTarget(*m_pView);
+    m_router.AddTarget(m_document);
     m_router.AddTarget(*this);
     m_pActions = std::make_unique<CommandActions>(*this, m_router);
     statusBar();

@@ -15,3 +15,9 @@ constexpr bool IsValidResolution(std::int32_t value) {
 constexpr std::int32_t ClampResolution(std::int32_t value) {
     return IsValidResolution(value) ? value : kDefaultResolution;
 }
+
+// The value the Settings dialog shows for any integer: within 100..2000 it is rounded down to a
+// multiple of 10, and anything else becomes 100.
+constexpr std::int32_t NormalizeResolution(std::int32_t value) {
+    return IsValidResolution(value) ? value / 10 * 10 : kDefaultResolution;
+}

@@ -1,7 +1,9 @@
 #include "TessaronDoc.h"
 
 #include "Resolution.h"
+#include "SettingsPrompt.h"
 #include "platform/core/Archive.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/Profile.h"
 
 namespace {
@@ -17,11 +19,31 @@ CTessaronDoc::CTessaronDoc(platform::Profile& profile)
       m_nResolution(ClampResolution(
           m_profile.GetProfileInt(kSettingsSection, kResolutionEntry, kDefaultResolution))) {
     m_stack.emplace_back();
+    m_commands = {
+        {ID_VIEW_SETTINGS, [this] { OnSettings(); },
+         [this] { return m_pSettingsPrompt != nullptr; }},
+    };
 }
 
 CTessaronDoc::~CTessaronDoc() {
     m_profile.WriteProfileInt(kSettingsSection, kResolutionEntry, m_nResolution);
     ClearStack();
+}
+
+std::span<const platform::CommandHandler> CTessaronDoc::CommandHandlers() const {
+    return m_commands;
+}
+
+// Runs the dialog on a copy and takes the copy only when OK gives a different value.
+void CTessaronDoc::OnSettings() {
+    std::int32_t resolution = m_nResolution;
+    if (m_pSettingsPrompt == nullptr || !m_pSettingsPrompt->AskResolution(resolution) ||
+        resolution == m_nResolution) {
+        return;
+    }
+    m_nResolution = resolution;
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr);
 }
 
 void CTessaronDoc::Serialize(platform::Archive& ar) {

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "StackItem.h"
+#include "platform/core/CommandTarget.h"
 #include "platform/core/Document.h"
 #include "platform/core/Geometry.h"
 
 namespace platform {
 class Profile;
 }
+class SettingsPrompt;
 
-// The program's one document: the zoom stack and the resolution.
-class CTessaronDoc : public platform::Document {
+// The program's one document: the zoom stack and the resolution. It carries the Settings
+// command.
+class CTessaronDoc : public platform::Document, public platform::CommandTarget {
 public:
     // Reads the resolution from the profile; the destructor writes it back there.
     explicit CTessaronDoc(platform::Profile& profile);
@@ -28,15 +32,22 @@ public:
     void ClearStack();
 
     std::int32_t GetResolution() const { return m_nResolution; }
-    // The Settings command's change; the caller marks the document and updates the views.
+    // Sets the resolution alone; marking the document and updating the views are the caller's.
     void SetResolution(std::int32_t resolution) { m_nResolution = resolution; }
     std::int32_t GetRegionCount() const { return static_cast<std::int32_t>(m_stack.size()); }
     const std::vector<CStackItem>& GetStack() const { return m_stack; }
+
+    // Where the Settings command shows its dialog; without one the command is unavailable.
+    void SetSettingsPrompt(SettingsPrompt* prompt) { m_pSettingsPrompt = prompt; }
+    void OnSettings();
+    std::span<const platform::CommandHandler> CommandHandlers() const override;
 
 private:
     void LoadRegions(platform::Archive& ar);
 
     platform::Profile& m_profile;
+    SettingsPrompt* m_pSettingsPrompt = nullptr;
+    std::vector<platform::CommandHandler> m_commands;
     std::vector<CStackItem> m_stack;
     std::int32_t m_nResolution;
 };

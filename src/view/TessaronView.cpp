@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "platform/core/CommandIds.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/WaitCursor.h"
 #include "render/Renderer.h"
-#include "view/CommandIds.h"
 
 CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent)
     : ScrollView(parent),

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "model/TessaronDoc.h"
+#include "platform/core/CommandTarget.h"
 #include "platform/core/Document.h"
 #include "platform/core/EscapeKeySource.h"
 #include "platform/core/UserPrompts.h"
-#include "platform/qt/CommandRouter.h"
 #include "platform/qt/PrintCommands.h"
 #include "platform/qt/PrintJob.h"
 #include "platform/qt/ScrollView.h"

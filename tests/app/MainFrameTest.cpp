@@ -17,8 +17,8 @@
 
 #include "app/Commands.h"
 #include "app/TessaronApp.h"
+#include "platform/core/CommandIds.h"
 #include "support/QtWait.h"
-#include "view/CommandIds.h"
 #include "view/ViewSupport.h"
 
 namespace {
@@ -66,12 +66,13 @@ protected:
 };
 
 TEST_F(MainFrameTest, MenusAndToolBarComeFromTheCommandTable) {
-    EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&Edit", "&Zoom"}));
+    EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&Edit", "&View", "&Zoom"}));
     ASSERT_NE(Menu("&File"), nullptr);
     EXPECT_EQ(Texts(Menu("&File")->actions()),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...",
                            "Print Pre&view", "-", "E&xit"}));
     EXPECT_EQ(Texts(Menu("&Zoom")->actions()), (QStringList{"&In", "&Out"}));
+    EXPECT_EQ(Texts(Menu("&View")->actions()), (QStringList{"&Settings..."}));
 
     const QAction* copy = frame.Actions().Action(ID_EDIT_COPY);
     EXPECT_EQ(copy->shortcuts(),

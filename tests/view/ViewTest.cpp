@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "ViewSupport.h"
+#include "platform/core/CommandIds.h"
+#include "platform/qt/CommandRouter.h"
 #include "support/QtWait.h"
-#include "view/CommandIds.h"
 
 namespace {
 

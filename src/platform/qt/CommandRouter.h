@@ -1,30 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
-#include <span>
 #include <vector>
+
+#include "platform/core/CommandTarget.h"
 
 class QAction;
 class QMenu;
 
 namespace platform {
-
-// One command a target carries out, with the rule that enables it (none: always enabled).
-struct CommandHandler {
-    int id = 0;
-    std::function<void()> run;
-    std::function<bool()> isEnabled;
-};
-
-// Something that handles commands: a view, a document, a frame.
-class CommandTarget {
-public:
-    virtual std::span<const CommandHandler> CommandHandlers() const = 0;
-
-protected:
-    ~CommandTarget() = default;
-};
 
 // Sends each command to the first target that handles it, in the order the targets were added.
 // A command nothing handles is disabled, and a disabled command is never carried out. The

@@ -1,6 +1,7 @@
 #pragma once
 
-// The numbers of the program's commands, shared by the view and the main window's table.
+// The numbers of the program's commands, shared by the document, the view and the main
+// window's table.
 enum CommandId : int {
     ID_ZOOM_IN = 32771,
     ID_ZOOM_OUT = 32772,
