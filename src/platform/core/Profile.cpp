@@ -14,4 +14,23 @@ bool MemoryProfile::WriteProfileInt(const std::string& section, const std::strin
     return true;
 }
 
+std::string MemoryProfile::GetProfileString(const std::string& section, const std::string& entry,
+                                            const std::string& defaultValue) {
+    const auto found = m_strings.find({section, entry});
+    return found == m_strings.end() ? defaultValue : found->second;
+}
+
+bool MemoryProfile::WriteProfileString(const std::string& section, const std::string& entry,
+                                       const std::string& value) {
+    m_strings[{section, entry}] = value;
+    return true;
+}
+
+bool MemoryProfile::RemoveSection(const std::string& section) {
+    const auto inSection = [&](const auto& item) { return item.first.first == section; };
+    std::erase_if(m_values, inSection);
+    std::erase_if(m_strings, inSection);
+    return true;
+}
+
 }  // namespace platform

@@ -25,6 +25,28 @@ int SettingsProfile::GetProfileInt(const std::string& section, const std::string
 bool SettingsProfile::WriteProfileInt(const std::string& section, const std::string& entry,
                                       int value) {
     m_settings.setValue(KeyOf(section, entry), value);
+    return Sync();
+}
+
+// Strings are kept in UTF-8 as the program holds them (paths in the file system's encoding).
+std::string SettingsProfile::GetProfileString(const std::string& section, const std::string& entry,
+                                              const std::string& defaultValue) {
+    const QVariant value = m_settings.value(KeyOf(section, entry));
+    return value.isValid() ? value.toString().toStdString() : defaultValue;
+}
+
+bool SettingsProfile::WriteProfileString(const std::string& section, const std::string& entry,
+                                         const std::string& value) {
+    m_settings.setValue(KeyOf(section, entry), QString::fromStdString(value));
+    return Sync();
+}
+
+bool SettingsProfile::RemoveSection(const std::string& section) {
+    m_settings.remove(QString::fromStdString(section));
+    return Sync();
+}
+
+bool SettingsProfile::Sync() {
     m_settings.sync();
     return m_settings.status() == QSettings::NoError;
 }

@@ -17,8 +17,15 @@ public:
     int GetProfileInt(const std::string& section, const std::string& entry,
                       int defaultValue) override;
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue) override;
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value) override;
+    bool RemoveSection(const std::string& section) override;
 
 private:
+    bool Sync();
+
     QSettings m_settings;
 };
 

@@ -36,3 +36,21 @@ TEST(SettingsProfile, AValueThatIsNoNumberReadsAsTheDefault) {
     platform::SettingsProfile profile(file);
     EXPECT_EQ(profile.GetProfileInt("Settings", "Resolution", 100), 100);
 }
+
+TEST(SettingsProfile, KeepsStringsAndRemovesAWholeSection) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Tessaron.conf");
+    const std::string path = "/home/me/Sea Horse, é & co.tsn";
+    {
+        platform::SettingsProfile profile(file);
+        EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", "none"), "none");
+        EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File1", path));
+        EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/b.tsn"));
+        EXPECT_TRUE(profile.WriteProfileInt("Settings", "Resolution", 300));
+    }
+    platform::SettingsProfile again(file);
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File1", ""), path);
+    EXPECT_TRUE(again.RemoveSection("Recent File List"));
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File2", "gone"), "gone");
+    EXPECT_EQ(again.GetProfileInt("Settings", "Resolution", 100), 300);
+}

@@ -1,0 +1,75 @@
+#include "CommandLineInfo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+void ParseSwitch(std::string_view name, CommandLineInfo& info) {
+    using Command = CommandLineInfo::ShellCommand;
+    if (name == "pt") {
+        info.m_nShellCommand = Command::FilePrintTo;
+    } else if (name == "p") {
+        info.m_nShellCommand = Command::FilePrint;
+    } else if (EqualsIgnoringCase(name, "Unregister") || EqualsIgnoringCase(name, "Unregserver")) {
+        info.m_nShellCommand = Command::AppUnregister;
+    } else if (name == "dde") {
+        info.m_nShellCommand = Command::FileDDE;
+    } else if (EqualsIgnoringCase(name, "Embedding")) {
+        info.m_bRunEmbedded = true;
+    } else if (EqualsIgnoringCase(name, "Automation")) {
+        info.m_bRunAutomated = true;
+    }
+}
+
+void ParseOther(const std::string& parameter, CommandLineInfo& info) {
+    if (info.m_strFileName.empty()) {
+        info.m_strFileName = parameter;
+    } else if (info.m_nShellCommand != CommandLineInfo::ShellCommand::FilePrintTo) {
+        return;
+    } else if (info.m_strPrinterName.empty()) {
+        info.m_strPrinterName = parameter;
+    } else if (info.m_strDriverName.empty()) {
+        info.m_strDriverName = parameter;
+    } else if (info.m_strPortName.empty()) {
+        info.m_strPortName = parameter;
+    }
+}
+
+// An absolute path also starts with "/": a switch's name is a single word without a slash.
+bool IsSwitch(std::string_view parameter) {
+    if (parameter.empty()) {
+        return false;
+    }
+    return parameter[0] == '-' ||
+           (parameter[0] == '/' && parameter.find('/', 1) == std::string_view::npos);
+}
+
+}  // namespace
+
+CommandLineInfo ParseCommandLine(std::span<const std::string> parameters) {
+    CommandLineInfo info;
+    for (const std::string& parameter : parameters) {
+        if (parameter == "--version") {
+            info.m_bShowVersion = true;
+        } else if (IsSwitch(parameter)) {
+            ParseSwitch(std::string_view(parameter).substr(1), info);
+        } else {
+            ParseOther(parameter, info);
+        }
+    }
+    if (info.m_nShellCommand == CommandLineInfo::ShellCommand::FileNew &&
+        !info.m_strFileName.empty()) {
+        info.m_nShellCommand = CommandLineInfo::ShellCommand::FileOpen;
+    }
+    return info;
+}
+
+}  // namespace platform
