@@ -1,4 +1,4 @@
 # Debian packages the build, the program and the tests need.
-BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev libxcb-keysyms1-dev libgl-dev"
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev libxcb-keysyms1-dev libgl-dev zlib1g-dev"
 RUN_PACKAGES="libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth libxcb-xtest0-dev"

@@ -5,7 +5,7 @@
 #include "app/TessaronApp.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
-#include "platform/qt/SettingsProfile.h"
+#include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 
 namespace {

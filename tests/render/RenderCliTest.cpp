@@ -82,14 +82,27 @@ protected:
 
 TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
     const CStackItem zoomed = modelsupport::Region(-0.78, -0.16, 0.08);
-    WriteFile(Path("zoom.tsn"), DocumentBytes(120, {CStackItem{}, zoomed}));
-    const QImage expected = ProgramImage(zoomed, 120);
+    WriteFile(Path("zoom.tsn"), DocumentBytes(121, {CStackItem{}, zoomed}));
+    const QImage expected = ProgramImage(zoomed, 121);
     for (const char* extension : {"png", "ppm", "BMP"}) {
         SCOPED_TRACE(extension);
         const QString output = Path(QString("zoom.") + extension);
         const Outcome outcome = Run({Path("zoom.tsn"), output, "--threads", "3"});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
         EXPECT_EQ(QImage(output).convertToFormat(QImage::Format_RGB32), expected);
+    }
+}
+
+// It starts without a display and runs where no desktop libraries are installed.
+TEST(RenderCliLinking, NeedsQtCoreButNoDesktopOrNetworkLibraries) {
+    QProcess ldd;
+    ldd.start("ldd", {TESSARON_RENDER});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
+    for (const char* name : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libQt6Network",
+                             "libX11", "libxcb", "libGL"}) {
+        EXPECT_FALSE(libraries.contains(name)) << name;
     }
 }
 

@@ -1,10 +1,9 @@
 #include "ImageExport.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
-#include "platform/qt/QtImages.h"
+#include "ImageEncoders.h"
 
 std::string ImageFormatFor(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -16,17 +15,31 @@ std::string ImageFormatFor(const std::string& path) {
     return "";
 }
 
+namespace {
+
+bool Encode(const platform::Bitmap& image, const std::string& format, const ByteSink& sink) {
+    if (format == "png") {
+        return EncodePng(image, sink);
+    }
+    return format == "bmp" ? EncodeBmp(image, sink) : EncodePpm(image, sink);
+}
+
+}  // namespace
+
 std::string WriteImage(const platform::Bitmap& image, const std::string& path,
                        const std::string& format) {
-    const QImage view = platform::ImageOver(image);
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         return "Cannot write " + path + ": " + file.errorString().toStdString();
     }
-    QImageWriter writer(&file, QByteArray::fromStdString(format));
-    if (!writer.write(view)) {
+    const ByteSink toFile = [&file](std::span<const std::uint8_t> bytes) {
+        const auto size = static_cast<qint64>(bytes.size());
+        return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    };
+    if (!Encode(image, format, toFile)) {
+        const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
-        return "Cannot write " + path + ": " + writer.errorString().toStdString();
+        return "Cannot write " + path + ": " + reason;
     }
     if (!file.commit()) {
         return "Cannot write " + path + ": " + file.errorString().toStdString();

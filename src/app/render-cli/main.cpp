@@ -8,7 +8,7 @@
 #include "StderrPrompts.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/DocumentFiles.h"
-#include "platform/qt/SettingsProfile.h"
+#include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 

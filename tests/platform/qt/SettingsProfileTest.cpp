@@ -1,4 +1,4 @@
-#include "platform/qt/SettingsProfile.h"
+#include "platform/settings/SettingsProfile.h"
 
 #include <gtest/gtest.h>
 
