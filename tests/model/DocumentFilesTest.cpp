@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "model/ModelSupport.h"
 #include "platform/core/Profile.h"
@@ -94,6 +96,35 @@ TEST_F(DocumentFilesTest, ExtraBytesAfterTheLastRegionAreIgnored) {
     bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7});
     WriteBytes(dir.File("extra.tsn"), bytes);
     ASSERT_TRUE(files.OnOpenDocument(dir.File("extra.tsn")));
+    EXPECT_EQ(doc.GetRegionCount(), 1);
+    EXPECT_TRUE(SameBits(doc.GetStack()[0], Region(1, 2, 3)));
+    EXPECT_EQ(doc.GetResolution(), 300);
+}
+
+// What this process has read from files so far, as the kernel counts it; 0 where it cannot tell.
+std::uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
+}
+
+TEST_F(DocumentFilesTest, OpeningReadsNoMoreThanTheHeaderAnnounces) {
+    const std::string path = dir.File("padded.tsn");
+    WriteBytes(path, DocumentBytes(300, 1, {Region(1, 2, 3)}));
+    // Padded to 4 GiB without taking the disk space: a sparse file.
+    std::filesystem::resize_file(path, std::uint64_t{4} << 30);
+    const std::uint64_t before = BytesReadSoFar();
+    ASSERT_TRUE(files.OnOpenDocument(path));
+    if (before == 0) {
+        GTEST_SKIP() << "the kernel does not count the bytes read";
+    }
+    EXPECT_LT(BytesReadSoFar() - before, std::uint64_t{1} << 20);
     EXPECT_EQ(doc.GetRegionCount(), 1);
     EXPECT_TRUE(SameBits(doc.GetStack()[0], Region(1, 2, 3)));
     EXPECT_EQ(doc.GetResolution(), 300);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/TestSupport.h"
@@ -13,27 +14,37 @@ using platform::FileError;
 using testsupport::Bytes;
 using testsupport::TempDir;
 
-TEST(FileIO, ReadsAWholeFile) {
+TEST(FileIO, ReadsAFileAsFarAsAsked) {
     TempDir dir;
-    const Bytes bytes(100000, 0x5A);
+    Bytes bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    }
     testsupport::WriteBytes(dir.File("a.tsn"), bytes);
-    const auto result = platform::ReadWholeFile(dir.File("a.tsn"));
-    EXPECT_EQ(result.error, FileError::None);
-    EXPECT_EQ(result.bytes, bytes);
+    platform::ReadableFile file;
+    ASSERT_EQ(file.Open(dir.File("a.tsn")), FileError::None);
+    EXPECT_EQ(file.Length(), bytes.size());
+    Bytes read(70000);
+    ASSERT_EQ(file.Read(read), read.size());
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin()));
+    EXPECT_EQ(file.Read(read), 30000u);
+    EXPECT_EQ(file.Read(read), 0u);
 }
 
-TEST(FileIO, ReadFailuresNameTheirCause) {
+FileError OpenError(const std::string& path) {
+    platform::ReadableFile file;
+    return file.Open(path);
+}
+
+TEST(FileIO, OpenFailuresNameTheirCause) {
     TempDir dir;
     testsupport::WriteBytes(dir.File("file"), {1});
-    EXPECT_EQ(platform::ReadWholeFile(dir.File("missing.tsn")).error, FileError::NotFound);
-    EXPECT_EQ(platform::ReadWholeFile(dir.Path().string()).error, FileError::AccessDenied);
-    EXPECT_EQ(platform::ReadWholeFile(dir.File("file") + "/below").error, FileError::BadPath);
-}
-
-TEST(FileIO, ANamedPipeIsRefusedAtOnce) {
-    TempDir dir;
+    // A named pipe must be refused at once, not waited on.
     ASSERT_EQ(::mkfifo(dir.File("pipe.tsn").c_str(), 0600), 0);
-    EXPECT_EQ(platform::ReadWholeFile(dir.File("pipe.tsn")).error, FileError::AccessDenied);
+    EXPECT_EQ(OpenError(dir.File("missing.tsn")), FileError::NotFound);
+    EXPECT_EQ(OpenError(dir.Path().string()), FileError::AccessDenied);
+    EXPECT_EQ(OpenError(dir.File("file") + "/below"), FileError::BadPath);
+    EXPECT_EQ(OpenError(dir.File("pipe.tsn")), FileError::AccessDenied);
 }
 
 TEST(FileIO, MessagesNameTheFile) {

@@ -1,5 +1,8 @@
 #include "Archive.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform {
 
 Archive Archive::ForStoring() {
@@ -9,7 +12,29 @@ Archive Archive::ForStoring() {
 Archive Archive::ForLoading(std::span<const std::uint8_t> bytes) {
     Archive archive(false);
     archive.m_input = bytes;
+    archive.m_nLength = bytes.size();
     return archive;
+}
+
+Archive Archive::ForLoading(ArchiveReader reader, std::uint64_t length) {
+    Archive archive(false);
+    archive.m_reader = std::move(reader);
+    archive.m_nLength = length;
+    return archive;
+}
+
+// A stream that ends before its announced length reads as the end of the archive.
+void Archive::ReadNextBlock() {
+    constexpr std::uint64_t kBlockSize = 65536;
+    m_nBefore += m_nRead;
+    m_nRead = 0;
+    m_input = {};
+    m_block.resize(static_cast<std::size_t>(std::min(kBlockSize, BytesRemaining())));
+    const std::size_t got = m_reader ? m_reader(m_block) : 0;
+    if (got == 0) {
+        throw ArchiveEndOfFile();
+    }
+    m_input = std::span(m_block).first(std::min(got, m_block.size()));
 }
 
 void Archive::WriteByte(std::uint8_t value) {
@@ -26,6 +51,9 @@ void Archive::WriteInt32(std::int32_t value) {
 std::uint8_t Archive::ReadByte() {
     if (BytesRemaining() == 0) {
         throw ArchiveEndOfFile();
+    }
+    if (m_nRead == m_input.size()) {
+        ReadNextBlock();
     }
     return m_input[m_nRead++];
 }

@@ -1,7 +1,6 @@
 #include "DocumentFiles.h"
 
 #include <exception>
-#include <new>
 
 #include "Archive.h"
 #include "FileIO.h"
@@ -13,15 +12,18 @@ constexpr const char* kUnexpectedFormat = "Unexpected file format.";
 constexpr const char* kFailedToOpen = "Failed to open document.";
 constexpr const char* kFailedToSave = "Failed to save document.";
 
-}  // namespace
-
-std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes) {
+// Loads the document from the archive; on failure resets it and returns the message to show.
+std::string LoadDocument(Document& document, Archive& archive, const std::string& path) {
     std::string failure;
     try {
-        Archive archive = Archive::ForLoading(bytes);
         document.Serialize(archive);
     } catch (const ArchiveEndOfFile&) {
         failure = kUnexpectedFormat;
+    } catch (const FileReadFailure& error) {
+        failure = FileErrorMessage(error.Error(), path);
+        if (failure.empty()) {
+            failure = kFailedToOpen;
+        }
     } catch (const std::exception&) {
         failure = kFailedToOpen;
     }
@@ -29,6 +31,13 @@ std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> 
         document.DeleteContents();
     }
     return failure;
+}
+
+}  // namespace
+
+std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes) {
+    Archive archive = Archive::ForLoading(bytes);
+    return LoadDocument(document, archive, "");
 }
 
 bool DocumentFiles::NewDocument() {
@@ -54,21 +63,19 @@ bool DocumentFiles::OpenDocumentFile(const std::string& path) {
 }
 
 bool DocumentFiles::OnOpenDocument(const std::string& path) {
-    FileReadResult file;
-    try {
-        file = ReadWholeFile(path);
-    } catch (const std::bad_alloc&) {
-        return FailLoad(kFailedToOpen);
-    }
-    if (file.error != FileError::None) {
-        const std::string message = FileErrorMessage(file.error, path);
+    ReadableFile file;
+    if (const FileError error = file.Open(path); error != FileError::None) {
+        const std::string message = FileErrorMessage(error, path);
         m_prompts.ShowError(message.empty() ? kFailedToOpen : message);
         return false;
     }
     m_document.DeleteContents();
     m_document.SetModifiedFlag(true);
+    // Only as much of the file is read as the document takes from it.
+    Archive archive = Archive::ForLoading(
+        [&file](std::span<std::uint8_t> into) { return file.Read(into); }, file.Length());
     // An empty file is a valid document: the new contents with the resolution in use.
-    const std::string failure = file.bytes.empty() ? "" : LoadDocumentBytes(m_document, file.bytes);
+    const std::string failure = file.Length() == 0 ? "" : LoadDocument(m_document, archive, path);
     if (!failure.empty()) {
         return FailLoad(failure);
     }

@@ -116,32 +116,39 @@ void SyncFolderOf(const std::string& target) {
 
 }  // namespace
 
-FileReadResult ReadWholeFile(const std::string& path) {
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+FileError ReadableFile::Open(const std::string& path) {
     // Opened without blocking, so that a named pipe is refused rather than waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return {FromErrno(errno), {}};
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0) {
+        return FromErrno(errno);
     }
-    const UniqueFd guard(new int(fd));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return {FileError::AccessDenied, {}};
+    if (::fstat(m_fd, &info) != 0) {
+        return FromErrno(errno);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FileReadResult result;
-    std::uint8_t chunk[65536];
+    if (!S_ISREG(info.st_mode)) {
+        return FileError::AccessDenied;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_nLength = static_cast<std::uint64_t>(info.st_size);
+    return FileError::None;
+}
+
+std::size_t ReadableFile::Read(std::span<std::uint8_t> into) {
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const ssize_t got = ::read(m_fd, into.data(), into.size());
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
         }
-        if (got < 0) {
-            return {FromErrno(errno), {}};
+        if (errno != EINTR) {
+            throw FileReadFailure(FromErrno(errno));
         }
-        if (got == 0) {
-            return result;
-        }
-        result.bytes.insert(result.bytes.end(), chunk, chunk + got);
     }
 }
 
