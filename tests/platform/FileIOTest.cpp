@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +59,7 @@ TEST(FileIO, ReplacesAFileAndKeepsItsPermissions) {
     const std::string path = dir.File("doc.tsn");
     testsupport::WriteBytes(path, {9, 9, 9, 9, 9});
     ::chmod(path.c_str(), 0640);
-    ASSERT_EQ(platform::ReplaceFileAtomically(path, Bytes{1, 2, 3}), FileError::None);
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2, 3}), FileError::None);
     EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2, 3}));
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     // Nothing but the document is left in the folder.
@@ -71,15 +70,30 @@ TEST(FileIO, ReplacingThroughASymbolicLinkWritesTheTarget) {
     TempDir dir;
     testsupport::WriteBytes(dir.File("real.tsn"), {7});
     std::filesystem::create_symlink(dir.File("real.tsn"), dir.File("link.tsn"));
-    ASSERT_EQ(platform::ReplaceFileAtomically(dir.File("link.tsn"), Bytes{4, 5}), FileError::None);
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("link.tsn"), Bytes{4, 5}), FileError::None);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
     EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+}
+
+// A dangling link, also at the end of a chain, stays a link: the file it names is created.
+TEST(FileIO, SavingThroughADanglingLinkCreatesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    std::filesystem::create_symlink("sub/../real.tsn", dir.File("link.tsn"));
+    std::filesystem::create_symlink(dir.File("link.tsn"), dir.File("chain.tsn"));
+    std::filesystem::create_symlink("loop.tsn", dir.File("loop.tsn"));
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("chain.tsn"), Bytes{4, 5}), FileError::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("chain.tsn")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("loop.tsn"), Bytes{1}), FileError::BadPath);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("loop.tsn")));
 }
 
 TEST(FileIO, ANewFileGetsTheUsualPermissions) {
     TempDir dir;
     const mode_t previous = ::umask(027);
-    const FileError error = platform::ReplaceFileAtomically(dir.File("new.tsn"), Bytes{1});
+    const FileError error = platform::SaveFileBytes(dir.File("new.tsn"), Bytes{1});
     ::umask(previous);
     ASSERT_EQ(error, FileError::None);
     EXPECT_EQ(std::filesystem::status(dir.File("new.tsn")).permissions(),
@@ -89,41 +103,60 @@ TEST(FileIO, ANewFileGetsTheUsualPermissions) {
 TEST(FileIO, ANameNearTheLengthLimitCanBeSaved) {
     TempDir dir;
     const std::string path = dir.File(std::string(250, 'n') + ".tsn");
-    ASSERT_EQ(platform::ReplaceFileAtomically(path, Bytes{1, 2}), FileError::None);
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2}), FileError::None);
     EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2}));
 }
 
-// A file its owner may not write is not replaced, although its folder would allow it. As root,
-// which may write anything, the check runs in a child process as an ordinary user.
+// A file its owner may not write is not replaced, although its folder would allow it.
 TEST(FileIO, AReadOnlyFileIsNotReplaced) {
     TempDir dir;
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     const std::string path = dir.File("read-only.tsn");
     testsupport::WriteBytes(path, {1});
     ::chmod(path.c_str(), 0444);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(platform::ReplaceFileAtomically(path, Bytes{2}), FileError::AccessDenied);
-    } else {
-        constexpr uid_t kNobody = 65534;
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool refused =
-                ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
-                platform::ReplaceFileAtomically(path, Bytes{2}) == FileError::AccessDenied;
-            ::_exit(refused ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    testsupport::GiveToOrdinaryUser(path);
+    EXPECT_TRUE(testsupport::AsOrdinaryUser(
+        [&] { return platform::SaveFileBytes(path, Bytes{2}) == FileError::AccessDenied; }));
     EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1}));
+}
+
+// In a folder the user may not write, no temporary file can be made: a file the user may write
+// is rewritten where it stands, and nothing else is written.
+TEST(FileIO, AWritableFileInAFolderThatAllowsNoNewFileIsWrittenInPlace) {
+    TempDir dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string writable = dir.File("doc.tsn");
+    const std::string readOnly = dir.File("read-only.tsn");
+    testsupport::WriteBytes(writable, Bytes(64, 9));
+    testsupport::WriteBytes(readOnly, {1});
+    ::chmod(writable.c_str(), 0640);
+    ::chmod(readOnly.c_str(), 0444);
+    testsupport::GiveToOrdinaryUser(writable);
+    testsupport::GiveToOrdinaryUser(readOnly);
+    ::chmod(dir.Path().c_str(), 0555);
+    struct stat before {};
+    ::stat(writable.c_str(), &before);
+    EXPECT_TRUE(testsupport::AsOrdinaryUser([&] {
+        return platform::SaveFileBytes(writable, Bytes{1, 2, 3}) == FileError::None;
+    }));
+    EXPECT_TRUE(testsupport::AsOrdinaryUser(
+        [&] { return platform::SaveFileBytes(readOnly, Bytes{2}) == FileError::AccessDenied; }));
+    EXPECT_TRUE(testsupport::AsOrdinaryUser([&] {
+        return platform::SaveFileBytes(dir.File("new.tsn"), Bytes{3}) == FileError::AccessDenied;
+    }));
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(testsupport::ReadBytes(writable), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::status(writable).permissions(), std::filesystem::perms(0640));
+    struct stat after {};
+    ::stat(writable.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(testsupport::ReadBytes(readOnly), (Bytes{1}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
 TEST(FileIO, SavingIntoAMissingFolderFails) {
     TempDir dir;
-    EXPECT_EQ(platform::ReplaceFileAtomically(dir.File("no/such.tsn"), Bytes{1}),
-              FileError::NotFound);
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("no/such.tsn"), Bytes{1}), FileError::NotFound);
 }
 
 // A write that fails part-way (here: the file-size limit) leaves the old file intact.
@@ -134,7 +167,7 @@ TEST(FileIO, AFailedWriteLeavesTheOldFileIntact) {
     testsupport::WriteBytes(path, old);
 
     const FileError error = testsupport::WithFileSizeLimit(
-        16, [&] { return platform::ReplaceFileAtomically(path, Bytes(1000, 0x22)); });
+        16, [&] { return platform::SaveFileBytes(path, Bytes(1000, 0x22)); });
 
     EXPECT_NE(error, FileError::None);
     EXPECT_EQ(testsupport::ReadBytes(path), old);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,6 +63,33 @@ auto WithFileSizeLimit(rlim_t bytes, F&& f) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     return result;
+}
+
+// Root may read and write anything, so checks of access rights run as the ordinary user
+// "nobody" when the tests run as root.
+constexpr uid_t kOrdinaryUser = 65534;
+
+// Makes a file the ordinary user's own, as a file of the user running the checks would be.
+inline void GiveToOrdinaryUser(const std::filesystem::path& path) {
+    if (::geteuid() == 0) {
+        [[maybe_unused]] const int ignored = ::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser);
+    }
+}
+
+// Runs check as the ordinary user: in a child process as root, else here. True when the check
+// returned true.
+template <class F>
+bool AsOrdinaryUser(F&& check) {
+    if (::geteuid() != 0) {
+        return check();
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool passed = ::setgid(kOrdinaryUser) == 0 && ::setuid(kOrdinaryUser) == 0 && check();
+        ::_exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Records every message shown and answers questions and save-path requests as told.

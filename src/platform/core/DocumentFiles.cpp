@@ -99,7 +99,7 @@ bool DocumentFiles::OnSaveDocument(const std::string& path) {
     try {
         Archive archive = Archive::ForStoring();
         m_document.Serialize(archive);
-        const FileError error = ReplaceFileAtomically(path, archive.StoredBytes());
+        const FileError error = SaveFileBytes(path, archive.StoredBytes());
         if (error != FileError::None) {
             failure = FileErrorMessage(error, path);
             if (failure.empty()) {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +17,8 @@ namespace {
 
 FileError FromErrno(int error) {
     switch (error) {
+        case 0:
+            return FileError::None;
         case ENOENT:
             return FileError::NotFound;
         case EACCES:
@@ -64,15 +65,23 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// The file a save must replace: the target of a symbolic link, not the link itself.
+// The file a save must write: the end of a chain of symbolic links, also one that does not
+// exist yet, not a link itself. A loop ends at a link, which the save then reports.
 std::string ResolveTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-        ::realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
+    namespace fs = std::filesystem;
+    fs::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) {
+            break;
+        }
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) {
+            break;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    return path;
+    return current.string();
 }
 
 // Creates an empty file of a name no other file has, in the folder of target, with the mode less
@@ -114,6 +123,59 @@ void SyncFolderOf(const std::string& target) {
     }
 }
 
+// Writes the temporary file and renames it over the target; on failure removes it again.
+int WriteAndRename(int fd, const std::string& temporary, const std::string& target,
+                   std::optional<mode_t> existingMode, std::span<const std::uint8_t> bytes) {
+    int error = 0;
+    {
+        const UniqueFd guard(new int(fd));
+        // The replaced file's permissions come before its contents, so no one reads what they
+        // could not read before.
+        if (existingMode && ::fchmod(fd, *existingMode) != 0) {
+            error = errno;
+        }
+        if (error == 0) {
+            error = WriteAll(fd, bytes);
+        }
+        if (error == 0 && ::fsync(fd) != 0) {
+            error = errno;
+        }
+    }
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    SyncFolderOf(target);
+    return 0;
+}
+
+// Truncates and rewrites the file where it stands. Opened without blocking and refused unless
+// regular, so that a named pipe cannot hold the save up.
+int WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const UniqueFd guard(new int(fd));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return EACCES;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        return errno;
+    }
+    if (const int error = WriteAll(fd, bytes); error != 0) {
+        return error;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 ReadableFile::~ReadableFile() {
@@ -152,7 +214,7 @@ std::size_t ReadableFile::Read(std::span<std::uint8_t> into) {
     }
 }
 
-FileError ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileError SaveFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string target = ResolveTarget(path);
     std::optional<mode_t> existingMode;
     if (const int refused = CheckReplaceable(target, existingMode); refused != 0) {
@@ -161,32 +223,14 @@ FileError ReplaceFileAtomically(const std::string& path, std::span<const std::ui
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary, existingMode ? 0600 : 0666);
     if (fd < 0) {
-        return FromErrno(errno);
-    }
-    int error = 0;
-    {
-        const UniqueFd guard(new int(fd));
-        // The replaced file's permissions come before its contents, so no one reads what they
-        // could not read before.
-        if (existingMode && ::fchmod(fd, *existingMode) != 0) {
-            error = errno;
+        const int error = errno;
+        // The folder allows no new file, but the file itself may be written.
+        if ((error == EACCES || error == EPERM) && existingMode) {
+            return FromErrno(WriteInPlace(target, bytes));
         }
-        if (error == 0) {
-            error = WriteAll(fd, bytes);
-        }
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = errno;
-        }
-    }
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
         return FromErrno(error);
     }
-    SyncFolderOf(target);
-    return FileError::None;
+    return FromErrno(WriteAndRename(fd, temporary, target, existingMode, bytes));
 }
 
 std::string FileErrorMessage(FileError error, const std::string& path) {
