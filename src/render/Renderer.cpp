@@ -58,15 +58,10 @@ void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& c
 
 // Each image pixel (u, v) covers the square of side f + 1 at (u f, v f), later squares
 // overlapping earlier ones by one unit: that is the image scaled by f, with its last drawn
-// column and last row repeated one unit further. At f = 0 every square is the unit at the
-// origin, so only the last pixel drawn shows.
+// column and last row repeated one unit further.
 void DrawScaled(platform::DrawSurface& dc, const platform::Bitmap& image, int columns, int f) {
     const int rows = image.Height();
     if (columns == 0 || rows == 0) {
-        return;
-    }
-    if (f == 0) {
-        dc.FillSolidRect(platform::Rect{0, 0, 1, 1}, image.GetPixel(columns - 1, rows - 1));
         return;
     }
     const int width = columns * f;
@@ -78,13 +73,26 @@ void DrawScaled(platform::DrawSurface& dc, const platform::Bitmap& image, int co
                   {columns - 1, rows - 1, columns, rows});
 }
 
+// A page smaller than the image gets the image at the largest size that fits, one image pixel
+// for each page pixel, so pixels stay sharp; columns Esc left undrawn are white, as paper is.
+void DrawShrunk(platform::DrawSurface& dc, const platform::Bitmap& image, int side) {
+    const auto height = static_cast<long long>(side) * image.Height() / image.Width();
+    if (side > 0 && height > 0) {
+        dc.StretchBlt({0, 0, side, static_cast<int>(height)}, image, image.Bounds());
+    }
+}
+
 void RenderToPage(const ColumnGrid& grid, platform::DrawSurface& dc, const Palette& palette,
                   RenderServices services) {
     const platform::Size printable = dc.PrintableSize();
     const int factor = std::min(printable.cx / grid.columns, printable.cy / grid.columns);
     platform::Bitmap image(grid.columns, grid.rows);
     const int drawn = RenderColumns(grid, image, palette, services, nullptr);
-    DrawScaled(dc, image, drawn, factor);
+    if (factor > 0) {
+        DrawScaled(dc, image, drawn, factor);
+    } else {
+        DrawShrunk(dc, image, std::min(printable.cx, printable.cy));
+    }
 }
 
 }  // namespace

@@ -107,9 +107,23 @@ Bitmap ExpectedImage(const CStackItem& region, int size, int columns) {
     return image;
 }
 
-// A page drawn pixel by pixel as squares of side f + 1 at (u f, v f).
+// A page drawn pixel by pixel as squares of side f + 1 at (u f, v f); at f = 0, a page smaller
+// than the image, the image shrunk to the page's shorter side, each page pixel the colour of the
+// image pixel under it.
 Bitmap ExpectedPage(Size page, const CStackItem& region, int size, int f, int columns) {
     Bitmap bitmap(page.cx, page.cy);
+    if (f == 0) {
+        const int side = std::min(page.cx, page.cy);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int u = x * size / side;
+                if (u < columns) {
+                    bitmap.SetPixel(x, y, PixelColour(region, size, u, y * size / side));
+                }
+            }
+        }
+        return bitmap;
+    }
     platform::BitmapSurface surface(bitmap);
     for (int u = 0; u < columns; ++u) {
         for (int v = 0; v < size; ++v) {
@@ -224,7 +238,6 @@ struct PageCase {
 
 TEST_F(Renderer, PrintingScalesByTheLargestWholeFactorExactlyAsPixelSquares) {
     const int n = 100;
-    // The last pixel samples 0 + 0i, so the single dot of factor 0 is black.
     CStackItem region;
     region.m_dLeft = -0.99;
     region.m_dTop = -0.99;
@@ -232,8 +245,10 @@ TEST_F(Renderer, PrintingScalesByTheLargestWholeFactorExactlyAsPixelSquares) {
     const PageCase cases[] = {
         {{2 * n + 50, 3 * n + 7}, 2, n},   // width limits
         {{5 * n, 3 * n + 99}, 3, n},       // height limits
-        {{n - 1, 5 * n}, 0, n},            // too narrow: a single dot
+        {{n - 1, 5 * n}, 0, n},            // too narrow: shrunk to fit
+        {{3 * n, n / 3}, 0, n},            // too short: shrunk to fit
         {{2 * n + 50, 3 * n + 7}, 2, 10},  // Esc after ten columns
+        {{n / 2, n / 2}, 0, 10},           // shrunk, Esc after ten columns
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.printable.cx << " x " << c.printable.cy << ", "
@@ -249,12 +264,11 @@ TEST_F(Renderer, PrintingScalesByTheLargestWholeFactorExactlyAsPixelSquares) {
         EXPECT_LE(printer.drawingCalls, 4);
         EXPECT_EQ(*cache, cachedBefore);
     }
-    Bitmap narrow(n - 1, n);
-    PageSurface printer(narrow);
+    Bitmap page(n, n);
+    PageSurface printer(page);
     ScriptedKeys keys;
     cache.reset();
     Draw(region, n, printer, keys);
-    EXPECT_EQ(narrow.GetPixel(0, 0), kBlack);
     EXPECT_FALSE(cache) << "printing leaves an empty slot empty";
 }
 

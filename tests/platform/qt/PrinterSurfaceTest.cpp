@@ -40,6 +40,31 @@ TEST(PrinterSurface, StretchesWithoutSmoothingSoEachPixelBecomesASolidBlock) {
     EXPECT_EQ(page.pixel(11, 11), qRgb(0, 0, 0));
 }
 
+TEST(PrinterSurface, ShrinksByPickingPixelsNotByBlendingThem) {
+    platform::Bitmap source(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            source.SetPixel(x, y,
+                            platform::MakeColour(static_cast<std::uint8_t>(60 * x),
+                                                 static_cast<std::uint8_t>(60 * y), 7));
+        }
+    }
+    QImage page(2, 2, QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        platform::PrinterSurface surface(painter, platform::Size{2, 2});
+        surface.StretchBlt(Rect{0, 0, 2, 2}, source, source.Bounds());
+    }
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            const QRgb shown = page.pixel(x, y);
+            EXPECT_EQ(qRed(shown) % 60, 0) << x << "," << y;
+            EXPECT_EQ(qGreen(shown) % 60, 0) << x << "," << y;
+            EXPECT_EQ(qBlue(shown), 7);
+        }
+    }
+}
+
 TEST(SaveAsName, GetsTheDocumentExtensionOnlyWhenItHasNone) {
     EXPECT_EQ(platform::WithDocumentExtension("/tmp/zoom"), "/tmp/zoom.tsn");
     EXPECT_EQ(platform::WithDocumentExtension("/tmp/zoom.tsn"), "/tmp/zoom.tsn");
