@@ -1,0 +1,134 @@
+#include "DesktopEntry.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+std::string XmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Inside quotes '"', '`', '$' and '\' take a backslash; the file's own string escapes then
+// double every backslash.
+std::string Quoted(const std::string& argument) {
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$') {
+            quoted += "\\\\";
+        } else if (c == '\\') {
+            quoted += "\\\\\\\\";
+            continue;
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string WithPercentDoubled(const std::string& text) {
+    std::string doubled;
+    for (const char c : text) {
+        doubled += c;
+        if (c == '%') {
+            doubled += '%';
+        }
+    }
+    return doubled;
+}
+
+}  // namespace
+
+std::string DesktopId(const DesktopType& type) {
+    return type.appId + ".desktop";
+}
+
+std::string MimeIconName(const DesktopType& type) {
+    std::string name = type.mimeType;
+    std::ranges::replace(name, '/', '-');
+    return name;
+}
+
+bool ExecArgumentNeedsQuotes(const std::string& argument) {
+    return argument.empty() || argument.find_first_of(kReserved) != std::string::npos;
+}
+
+std::string ExecArgument(const std::string& argument) {
+    const std::string text = WithPercentDoubled(argument);
+    return ExecArgumentNeedsQuotes(argument) ? Quoted(text) : text;
+}
+
+std::string DesktopEntryText(const DesktopType& type, const std::string& program) {
+    const std::string exec = ExecArgument(program);
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Version=1.4\n"
+           "Name=" +
+           type.appName +
+           "\n"
+           "Comment=" +
+           type.comment +
+           "\n"
+           "Icon=" +
+           type.appId +
+           "\n"
+           "Exec=" +
+           exec +
+           " %f\n"
+           "Terminal=false\n"
+           "MimeType=" +
+           type.mimeType +
+           ";\n"
+           "Categories=" +
+           type.categories +
+           "\n"
+           "Actions=Print;\n"
+           "\n"
+           "[Desktop Action Print]\n"
+           "Name=Print\n"
+           "Exec=" +
+           exec + " /p %f\n";
+}
+
+std::string MimePackageText(const DesktopType& type) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+           "  <mime-type type=\"" +
+           XmlEscaped(type.mimeType) +
+           "\">\n"
+           "    <comment>" +
+           XmlEscaped(type.typeName) +
+           "</comment>\n"
+           "    <icon name=\"" +
+           XmlEscaped(MimeIconName(type)) +
+           "\"/>\n"
+           "    <glob pattern=\"" +
+           XmlEscaped(type.pattern) +
+           "\"/>\n"
+           "  </mime-type>\n"
+           "</mime-info>\n";
+}
+
+}  // namespace platform
