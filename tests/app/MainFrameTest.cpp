@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,6 +117,26 @@ TEST_F(MainFrameTest, OpeningAMenuBringsItsEntriesUpToDate) {
     emit Menu("&Zoom")->aboutToShow();
     EXPECT_TRUE(zoomIn->isEnabled());
     EXPECT_FALSE(frame.Actions().Action(ID_ZOOM_OUT)->isEnabled());
+}
+
+// Qt tells the main window of activation changes, not the view inside it.
+TEST_F(MainFrameTest, ADialogOrAnotherWindowInFrontEmptiesTheViewsValidSelection) {
+    QDialog dialog(&frame);
+    dialog.setModal(true);
+    QWidget otherWindow;
+    for (QWidget* other : {static_cast<QWidget*>(&dialog), &otherWindow}) {
+        SCOPED_TRACE(other == &dialog ? "dialog" : "other window");
+        QApplication::setActiveWindow(&frame);
+        ASSERT_EVENTUALLY(frame.View().hasFocus());
+        DragSquare();
+        ASSERT_TRUE(frame.View().GetSelection().IsValid());
+        other->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+        QApplication::setActiveWindow(other);
+        EXPECT_EVENTUALLY(frame.View().GetSelection().Edges() == platform::Rect{});
+        EXPECT_FALSE(frame.Router().IsEnabled(ID_ZOOM_IN));
+        other->hide();
+    }
 }
 
 TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {

@@ -271,20 +271,19 @@ void ScrollView::OnActivateView(bool activate) {
     }
 }
 
-void ScrollView::changeEvent(QEvent* event) {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        OnActivateView(isActiveWindow());
-    }
-}
-
+// Qt tells only the top-level window of an activation change, but passes its window activation
+// and deactivation on to every visible child: the view hears of it also inside a main window.
 bool ScrollView::event(QEvent* event) {
     if (event->type() == kPaintDispatch) {
         m_bPaintPosted = false;
         DispatchPaint();
         return true;
     }
-    return QAbstractScrollArea::event(event);
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        OnActivateView(event->type() == QEvent::WindowActivate);
+    }
+    return handled;
 }
 
 }  // namespace platform
