@@ -7,6 +7,7 @@
 #include "platform/qt/QtUserPrompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
+#include "view/DialogSettingsPrompt.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     CTessaronApp app(argc, argv);
 
     platform::SettingsProfile profile;
+    DialogSettingsPrompt settingsPrompt;
     CTessaronDoc document(profile);
+    document.SetSettingsPrompt(&settingsPrompt);
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     const std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
                      FrameServices{*keys, *engine, printers, prompts, platform::AskOpenPath});
     keys->SetMainWindow(&frame);
     prompts.SetParent(&frame);
+    settingsPrompt.SetMainWindow(&frame);
     app.SetPrompts(&prompts);
     document.SendInitialUpdate();
     frame.show();
