@@ -15,6 +15,7 @@ UpDownControl::UpDownControl(QWidget* parent)
 QToolButton* UpDownControl::MakeArrow(Qt::ArrowType arrow) {
     auto* button = new QToolButton(this);
     button->setArrowType(arrow);
+    button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Up") : QStringLiteral("Down"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);
     connect(button, &QToolButton::clicked, this, [this, arrow] { Step(arrow == Qt::UpArrow); });
