@@ -238,6 +238,15 @@ TEST_F(DocumentFilesTest, SaveAsCancelledWritesNothing) {
     EXPECT_EQ(doc.GetPathName(), "");
 }
 
+TEST_F(DocumentFilesTest, SaveAsSuggestsTheTitleUntilTheDocumentHasAPath) {
+    prompts.savePath = dir.File("first.tsn");
+    ASSERT_TRUE(files.SaveAs());
+    prompts.savePath.reset();
+    EXPECT_FALSE(files.SaveAs());
+    EXPECT_EQ(prompts.suggestedNames,
+              (std::vector<std::string>{"Untitled", dir.File("first.tsn")}));
+}
+
 TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     const std::string path = dir.File("doc.tsn");
     ASSERT_TRUE(files.OnSaveDocument(path));

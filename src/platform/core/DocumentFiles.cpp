@@ -125,7 +125,8 @@ bool DocumentFiles::Save() {
 }
 
 bool DocumentFiles::SaveAs() {
-    const auto path = m_prompts.AskSavePath(m_document.GetTitle());
+    const std::string& current = m_document.GetPathName();
+    const auto path = m_prompts.AskSavePath(current.empty() ? m_document.GetTitle() : current);
     if (!path) {
         return false;
     }

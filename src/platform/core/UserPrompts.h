@@ -18,7 +18,8 @@ public:
 
     virtual ~UserPrompts() = default;
     virtual Answer ShowMessage(const std::string& text, Icon icon, Buttons buttons) = 0;
-    // The path to save to, or nothing when the user cancels.
+    // The path to save to, or nothing when the user cancels. The suggestion is the document's
+    // path, or its title while it has none.
     virtual std::optional<std::string> AskSavePath(const std::string& suggestedName) = 0;
 
     void ShowError(const std::string& text) { ShowMessage(text, Icon::Error, Buttons::Ok); }

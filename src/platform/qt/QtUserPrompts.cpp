@@ -1,9 +1,11 @@
 #include "QtUserPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -38,11 +40,12 @@ UserPrompts::Answer ToAnswer(int button) {
 const QString kDocumentFilter = QStringLiteral("Tessaron Files (*.tsn)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 
-}  // namespace
-
-QString WithDocumentExtension(const QString& path) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".tsn") : path;
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
+
+}  // namespace
 
 std::optional<std::string> AskOpenPath(QWidget* parent) {
     const QString path =
@@ -65,15 +68,21 @@ UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon ico
     return ToAnswer(box.exec());
 }
 
+// Opens in the document's own folder with its name filled in; an untitled document starts in
+// the user's documents folder. The dialog adds ".tsn" to a bare name before it checks whether
+// the file exists, so the replace question is asked about the file that is written.
 std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggestedName) {
-    QString filter = kDocumentFilter;
-    const QString path = QFileDialog::getSaveFileName(
-        m_pParent, QStringLiteral("Save As"), QString::fromStdString(suggestedName),
-        kDocumentFilter + QStringLiteral(";;") + kAllFilesFilter, &filter);
-    if (path.isEmpty()) {
+    const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
+    QFileDialog dialog(m_pParent, QStringLiteral("Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kDocumentFilter, kAllFilesFilter});
+    dialog.setDefaultSuffix(QStringLiteral("tsn"));
+    dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
+    dialog.selectFile(suggestion.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return QFile::encodeName(WithDocumentExtension(path)).toStdString();
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
 
@@ -9,9 +8,6 @@
 class QWidget;
 
 namespace platform {
-
-// A name without an extension gets ".tsn", the extension of the program's documents.
-QString WithDocumentExtension(const QString& path);
 
 // Asks for a document to open in a file dialog; nothing when the user cancels.
 std::optional<std::string> AskOpenPath(QWidget* parent);

@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/qt/QtUserPrompts.h"
-
 namespace {
 
 using platform::Rect;
@@ -63,13 +61,6 @@ TEST(PrinterSurface, ShrinksByPickingPixelsNotByBlendingThem) {
             EXPECT_EQ(qBlue(shown), 7);
         }
     }
-}
-
-TEST(SaveAsName, GetsTheDocumentExtensionOnlyWhenItHasNone) {
-    EXPECT_EQ(platform::WithDocumentExtension("/tmp/zoom"), "/tmp/zoom.tsn");
-    EXPECT_EQ(platform::WithDocumentExtension("/tmp/zoom.tsn"), "/tmp/zoom.tsn");
-    EXPECT_EQ(platform::WithDocumentExtension("/tmp/zoom.bak"), "/tmp/zoom.bak");
-    EXPECT_EQ(platform::WithDocumentExtension("/tmp/a.b/zoom"), "/tmp/a.b/zoom.tsn");
 }
 
 }  // namespace
