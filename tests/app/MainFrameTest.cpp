@@ -18,6 +18,7 @@
 
 #include "app/Commands.h"
 #include "app/TessaronApp.h"
+#include "model/SettingsPrompt.h"
 #include "platform/core/CommandIds.h"
 #include "support/QtWait.h"
 #include "view/ViewSupport.h"
@@ -211,6 +212,27 @@ TEST_F(MainFrameTest, NewAndCloseAskToSaveAModifiedDocument) {
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
     EXPECT_TRUE(frame.close());
+}
+
+// The Settings command is the document's: the frame routes it there after the view.
+TEST_F(MainFrameTest, ViewSettingsReachesTheDocument) {
+    struct AnswerFiveHundred : SettingsPrompt {
+        bool AskResolution(std::int32_t& resolution) override {
+            resolution = 500;
+            return true;
+        }
+    } prompt;
+    QAction* settings = frame.Actions().Action(ID_VIEW_SETTINGS);
+    frame.Router().UpdateActions();
+    EXPECT_FALSE(settings->isEnabled());  // no dialog to show
+
+    document.SetSettingsPrompt(&prompt);
+    frame.Router().UpdateActions();
+    ASSERT_TRUE(settings->isEnabled());
+    settings->trigger();
+    EXPECT_EQ(document.GetResolution(), 500);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(frame.View().GetTotalSize(), (platform::Size{500, 500}));
 }
 
 TEST(DeliverReportingFailures, AFailureIsShownAndTheProgramGoesOn) {
