@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 using platform::Archive;
@@ -35,4 +37,42 @@ TEST(Archive, ReadingPastTheEndRaisesEndOfFile) {
     EXPECT_THROW(in.ReadInt32(), platform::ArchiveEndOfFile);
     Archive empty = Archive::ForLoading({});
     EXPECT_THROW(empty.ReadByte(), platform::ArchiveEndOfFile);
+}
+
+// A reader that hands over at most `chunk` bytes a call, as a file may, and ends after `held`.
+platform::ArchiveReader ChunkedReader(const std::vector<std::uint8_t>& bytes, std::size_t held,
+                                      std::size_t chunk, std::size_t& handedOver) {
+    return [&bytes, held, chunk, &handedOver](std::span<std::uint8_t> into) {
+        const std::size_t count = std::min({into.size(), chunk, held - handedOver});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(handedOver), count, into.begin());
+        handedOver += count;
+        return count;
+    };
+}
+
+TEST(Archive, LoadsFromAReaderAcrossBlocksAndShortReads) {
+    Archive out = Archive::ForStoring();
+    for (std::int32_t i = 0; i < 50000; ++i) {
+        out.WriteInt32(i * 7919);
+    }
+    const std::vector<std::uint8_t>& bytes = out.StoredBytes();
+    std::size_t handedOver = 0;
+    Archive in =
+        Archive::ForLoading(ChunkedReader(bytes, bytes.size(), 1001, handedOver), bytes.size());
+    EXPECT_EQ(in.BytesRemaining(), bytes.size());
+    for (std::int32_t i = 0; i < 50000; ++i) {
+        ASSERT_EQ(in.ReadInt32(), i * 7919) << i;
+    }
+    EXPECT_EQ(in.BytesRemaining(), 0u);
+    EXPECT_THROW(in.ReadByte(), platform::ArchiveEndOfFile);
+}
+
+TEST(Archive, AReaderThatEndsBeforeItsLengthRaisesEndOfFile) {
+    const std::vector<std::uint8_t> bytes(100000, 1);
+    std::size_t handedOver = 0;
+    Archive in = Archive::ForLoading(ChunkedReader(bytes, 70000, 65536, handedOver), 100000);
+    for (int i = 0; i < 70000; ++i) {
+        ASSERT_EQ(in.ReadByte(), 1);
+    }
+    EXPECT_THROW(in.ReadByte(), platform::ArchiveEndOfFile);
 }
