@@ -1,0 +1,91 @@
+#include "ExecuteRequest.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Form {
+    std::string_view opening;
+    ExecuteRequest::Kind kind;
+    std::size_t arguments;
+};
+
+// Longest first, since "[print(" is the beginning of "[printto(" too.
+constexpr std::array<Form, 3> kForms{{{"[printto(", ExecuteRequest::Kind::PrintTo, 4},
+                                      {"[print(", ExecuteRequest::Kind::Print, 1},
+                                      {"[open(", ExecuteRequest::Kind::Open, 1}}};
+
+bool IsPlainText(std::string_view text) {
+    return std::ranges::none_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
+// Reads "argument" from the start of text, leaving text after its closing quote.
+std::optional<std::string> TakeQuoted(std::string_view& text, std::size_t maxLength) {
+    if (!text.starts_with('"')) {
+        return std::nullopt;
+    }
+    const std::size_t end = text.find('"', 1);
+    if (end == std::string_view::npos || end - 1 > maxLength) {
+        return std::nullopt;
+    }
+    std::string argument(text.substr(1, end - 1));
+    text.remove_prefix(end + 1);
+    if (!IsPlainText(argument)) {
+        return std::nullopt;
+    }
+    return argument;
+}
+
+std::optional<std::vector<std::string>> TakeArguments(std::string_view text, std::size_t count) {
+    std::vector<std::string> arguments;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0) {
+            if (!text.starts_with(',')) {
+                return std::nullopt;
+            }
+            text.remove_prefix(1);
+        }
+        const auto argument = TakeQuoted(text, index == 0 ? kMaxPathLength : kMaxNameLength);
+        if (!argument) {
+            return std::nullopt;
+        }
+        arguments.push_back(*argument);
+    }
+    if (text != ")]") {
+        return std::nullopt;
+    }
+    return arguments;
+}
+
+}  // namespace
+
+std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text) {
+    if (text.size() > kMaxRequestLength) {
+        return std::nullopt;
+    }
+    for (const Form& form : kForms) {
+        if (!text.starts_with(form.opening)) {
+            continue;
+        }
+        const auto arguments = TakeArguments(text.substr(form.opening.size()), form.arguments);
+        if (!arguments || !(*arguments)[0].starts_with('/')) {
+            return std::nullopt;
+        }
+        ExecuteRequest request{form.kind, (*arguments)[0], {}, {}, {}};
+        if (form.kind == ExecuteRequest::Kind::PrintTo) {
+            request.printer = (*arguments)[1];
+            request.driver = (*arguments)[2];
+            request.port = (*arguments)[3];
+            if (request.printer.empty()) {
+                return std::nullopt;
+            }
+        }
+        return request;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/core/ExecuteRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using platform::ExecuteRequest;
+using Kind = ExecuteRequest::Kind;
+
+TEST(ExecuteRequest, ReadsTheThreeRequests) {
+    const auto open = platform::ParseExecuteRequest("[open(\"/home/me/Sea Horse, 2.tsn\")]");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->kind, Kind::Open);
+    EXPECT_EQ(open->path, "/home/me/Sea Horse, 2.tsn");
+
+    const auto print = platform::ParseExecuteRequest("[print(\"/a.tsn\")]");
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->kind, Kind::Print);
+    EXPECT_EQ(print->path, "/a.tsn");
+
+    const auto printTo =
+        platform::ParseExecuteRequest("[printto(\"/a.tsn\",\"Office PDF\",\"\",\"usb:1\")]");
+    ASSERT_TRUE(printTo);
+    EXPECT_EQ(printTo->kind, Kind::PrintTo);
+    EXPECT_EQ(printTo->path, "/a.tsn");
+    EXPECT_EQ(printTo->printer, "Office PDF");
+    EXPECT_EQ(printTo->driver, "");
+    EXPECT_EQ(printTo->port, "usb:1");
+}
+
+class RefusedRequests : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RefusedRequests, ChangeNothing) {
+    EXPECT_FALSE(platform::ParseExecuteRequest(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRequests,
+    ::testing::Values(
+        "", "[open]", "[Open(\"/a.tsn\")]", " [open(\"/a.tsn\")]", "[open(/a.tsn)]",
+        "[open(\"/a.tsn)]", "[open(\"/a.tsn\")", "[open(\"/a.tsn\")] ",
+        "[open(\"/a.tsn\")][open(\"/b.tsn\")]", "[open(\"/a.tsn\",\"x\")]", "[open(\"a.tsn\")]",
+        "[open(\"\")]", "[open(\"/a\"b.tsn\")]", std::string("[open(\"/a\0b\")]", 14),
+        "[open(\"/a\nb\")]", "[print(\"/a.tsn\",\"p\",\"d\",\"o\")]", "[printto(\"/a.tsn\")]",
+        "[printto(\"/a.tsn\",\"\",\"d\",\"o\")]", "[printto(\"/a.tsn\", \"p\",\"d\",\"o\")]",
+        "[printto(\"/a.tsn\",\"p\",\"d\")]", "[close(\"/a.tsn\")]",
+        "[open(\"/" + std::string(platform::kMaxPathLength, 'a') + "\")]",
+        "[printto(\"/a\",\"" + std::string(platform::kMaxNameLength + 1, 'p') + "\",\"\",\"\")]"));
+
+TEST(ExecuteRequest, AcceptsArgumentsUpToTheirBounds) {
+    const std::string path = "/" + std::string(platform::kMaxPathLength - 1, 'a');
+    EXPECT_TRUE(platform::ParseExecuteRequest("[open(\"" + path + "\")]"));
+    const std::string name(platform::kMaxNameLength, 'p');
+    EXPECT_TRUE(platform::ParseExecuteRequest("[printto(\"/a\",\"" + name + "\",\"" + name +
+                                              "\",\"" + name + "\")]"));
+}
+
+}  // namespace
