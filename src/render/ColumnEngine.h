@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ColumnGrid.h"
+#include "platform/core/LargePages.h"
 
 // Computes the palette indices of an image column by column, in SIMD lanes down each column
 // and on several threads, giving exactly the indices of the plain per-pixel loop. Helper
@@ -69,7 +70,9 @@ private:
 
     // Fixed while a job runs.
     ColumnGrid m_grid;
-    std::vector<std::uint16_t> m_indices;  // column after column
+    // Column after column; new parts are left unfilled, as every column is written before it is
+    // read.
+    std::vector<std::uint16_t, platform::LargePageAllocator<std::uint16_t>> m_indices;
     std::unique_ptr<std::atomic<std::int32_t>[]> m_columnReady;
     std::size_t m_nReadyCapacity = 0;
 

@@ -1,7 +1,9 @@
 #include "Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
+#include <vector>
 
 #include "ColumnEngine.h"
 #include "Palette.h"
@@ -17,28 +19,82 @@ ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize) {
     return grid;
 }
 
-void WriteColumn(platform::Bitmap& image, int column, std::span<const std::uint16_t> indices,
-                 const Palette& palette) {
-    const int rows = std::min(image.Height(), static_cast<int>(indices.size()));
-    for (int row = 0; row < rows; ++row) {
-        image.Row(row)[column] = platform::ToPixelWord(palette[indices[row]]);
+// Columns taken from the engine that are not yet in the image. They are written together,
+// row by row, and copied to the screen as one rectangle once the screen would show them.
+class ColumnBatch {
+public:
+    ColumnBatch(platform::Bitmap& image, const Palette& palette, int columns) : m_image(image) {
+        std::transform(palette.begin(), palette.end(), m_words.begin(), platform::ToPixelWord);
+        m_pending.reserve(static_cast<std::size_t>(columns));
     }
-}
 
-// Computes the columns from the left into image, polling Esc before each, and copies each
-// finished column onto columnCopies when there is one. Returns how many columns were drawn.
+    void Add(std::span<const std::uint16_t> column) { m_pending.push_back(column.data()); }
+
+    // Writes the pending columns into the image and copies them onto columnCopies, if any.
+    void Flush(platform::DrawSurface* columnCopies) {
+        if (m_pending.empty()) {
+            return;
+        }
+        const int end = m_nFirst + static_cast<int>(m_pending.size());
+        Write(end);
+        if (columnCopies != nullptr) {
+            columnCopies->BitBlt(platform::Rect{m_nFirst, 0, end, m_image.Height()}, m_image,
+                                 platform::Point{m_nFirst, 0});
+        }
+        m_nFirst = end;
+        m_pending.clear();
+    }
+
+private:
+    // Sixteen pixels make a cache line: each row's stores fill whole lines, and every row of
+    // the image is visited once per sixteen columns rather than once per column.
+    static constexpr int kTile = 16;
+
+    void Write(int end) {
+        const int rows = m_image.Height();
+        for (int left = m_nFirst; left < end;) {
+            const int right = std::min(end, (left / kTile + 1) * kTile);
+            const std::uint16_t* const* columns = m_pending.data() + (left - m_nFirst);
+            for (int row = 0; row < rows; ++row) {
+                std::uint32_t* out = m_image.Row(row) + left;
+                for (int u = 0; u < right - left; ++u) {
+                    out[u] = m_words[columns[u][row]];
+                }
+            }
+            left = right;
+        }
+    }
+
+    platform::Bitmap& m_image;
+    std::array<std::uint32_t, std::tuple_size_v<Palette>> m_words{};  // as the image stores them
+    std::vector<const std::uint16_t*> m_pending;
+    int m_nFirst = 0;
+};
+
+// Computes the columns from the left into image, polling Esc before each, and copies the
+// finished columns onto columnCopies, when there is one, whenever a frame is due there.
+// Returns how many columns were drawn; a failure still leaves every drawn column in place.
 int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette& palette,
                   RenderServices services, platform::DrawSurface* columnCopies) {
     ColumnEngine::Job job = services.engine.Start(grid);
+    ColumnBatch batch(image, palette, grid.columns);
     int drawn = 0;
-    while (drawn < grid.columns && !UserPressedEscape(services.keys)) {
-        WriteColumn(image, drawn, job.NextColumn(), palette);
-        if (columnCopies != nullptr) {
-            columnCopies->BitBlt(platform::Rect{drawn, 0, drawn + 1, grid.rows}, image,
-                                 platform::Point{drawn, 0});
+    try {
+        while (drawn < grid.columns && !UserPressedEscape(services.keys)) {
+            batch.Add(job.NextColumn());
+            ++drawn;
+            if (columnCopies != nullptr && columnCopies->IsFrameDue()) {
+                batch.Flush(columnCopies);
+            }
         }
-        ++drawn;
+    } catch (...) {
+        try {
+            batch.Flush(columnCopies);
+        } catch (...) {  // the first failure is the one to report
+        }
+        throw;
     }
+    batch.Flush(columnCopies);
     return drawn;
 }
 

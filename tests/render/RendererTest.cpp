@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "render/ColumnEngine.h"
@@ -24,6 +26,9 @@ class ScriptedKeys : public platform::EscapeKeySource {
 public:
     KeyReport QueryEscapeKey() override {
         const std::size_t query = static_cast<std::size_t>(queries++);
+        if (failAt && query == static_cast<std::size_t>(*failAt)) {
+            throw std::runtime_error("the key cannot be read");
+        }
         return query < script.size() ? script[query] : later;
     }
     bool IsMainWindowForeground() const override { return foreground; }
@@ -32,6 +37,7 @@ public:
     KeyReport later;
     bool foreground = true;
     int queries = 0;
+    std::optional<int> failAt;  // the query that throws, if any
 };
 
 // No report for the start and the first `columns` polls, then a press.
@@ -53,10 +59,12 @@ bool ColumnsWhiteFrom(const Bitmap& image, int firstColumn) {
     return true;
 }
 
-// The window: records every copy, and whether the image was still white right of it.
+// The window: records every copy, and whether the image was still white right of it. It shows
+// its changes at every frameEvery-th question whether a frame is due.
 class ScreenSurface : public platform::BitmapSurface {
 public:
     using BitmapSurface::BitmapSurface;
+    bool IsFrameDue() const override { return ++frameQuestions % frameEvery == 0; }
     void BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) override {
         copies.push_back(dest);
         whiteBeyond.push_back(ColumnsWhiteFrom(src, dest.right));
@@ -65,6 +73,8 @@ public:
 
     std::vector<Rect> copies;
     std::vector<bool> whiteBeyond;
+    int frameEvery = 1;
+    mutable int frameQuestions = 0;
 };
 
 // A printer page whose whole bitmap is the printable area.
@@ -228,6 +238,57 @@ TEST_F(Renderer, EscStopsTheScreenRenderOnlyWhenPressedDuringItInTheMainWindow) 
         EXPECT_EQ(window, *cache);
         EXPECT_EQ(screen.copies.size(), static_cast<std::size_t>(c.columnsDrawn));
     }
+}
+
+struct FrameCase {
+    int frameEvery;
+    int columnsDrawn;
+    std::vector<Rect> copies;
+};
+
+// Columns drawn between two frames reach the window together, as one rectangle, in order.
+TEST_F(Renderer, ScreenCopiesGatherTheColumnsDrawnUntilAFrameIsDue) {
+    const int n = 30;
+    const FrameCase cases[] = {
+        {7, n, {{0, 0, 7, n}, {7, 0, 14, n}, {14, 0, 21, n}, {21, 0, 28, n}, {28, 0, 30, n}}},
+        {7, 10, {{0, 0, 7, n}, {7, 0, 10, n}}},  // Esc after ten columns
+        {1000, 0, {}},                           // Esc before the first
+        {1000, n, {{0, 0, n, n}}},               // no frame due before the end
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "a frame every " << c.frameEvery << ", " << c.columnsDrawn << " columns");
+        cache.reset();
+        Bitmap window(n, n);
+        ScreenSurface screen(window);
+        screen.frameEvery = c.frameEvery;
+        ScriptedKeys keys = PressAfterColumns(c.columnsDrawn);
+        Draw(wholeSet, n, screen, keys);
+
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(*cache, ExpectedImage(wholeSet, n, c.columnsDrawn));
+        EXPECT_EQ(window, *cache);
+        EXPECT_EQ(screen.copies, c.copies);
+        EXPECT_EQ(screen.whiteBeyond, std::vector<bool>(c.copies.size(), true));
+    }
+}
+
+// A render that fails part-way still shows every column it drew, and keeps no cached image.
+TEST_F(Renderer, AFailedScreenRenderShowsExactlyTheColumnsDrawn) {
+    const int n = 40;
+    Bitmap window(n, n);
+    window.FillRect(window.Bounds(), kGrey);
+    ScreenSurface screen(window);
+    screen.frameEvery = 1000;
+    ScriptedKeys keys;
+    keys.failAt = 1 + 12;  // the poll before column 12
+    EXPECT_THROW(Draw(wholeSet, n, screen, keys), std::runtime_error);
+
+    EXPECT_FALSE(cache);
+    Bitmap expected = ExpectedImage(wholeSet, n, 12);
+    expected.FillRect(Rect{12, 0, n, n}, kGrey);
+    EXPECT_EQ(window, expected);
+    EXPECT_EQ(screen.copies, (std::vector<Rect>{Rect{0, 0, 12, n}}));
 }
 
 struct PageCase {

@@ -182,6 +182,27 @@ TEST_F(TessaronView, AnEscapedRenderIsCopiedWithItsUnrenderedPartWhite) {
     for (int y = 0; y < 100; ++y) {
         ASSERT_EQ(copied.pixel(99, y), qRgb(255, 255, 255));
     }
+    EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+}
+
+// A large render reaches the window over several frames; at its end, or at Esc, the window
+// shows exactly the cached image.
+TEST_F(TessaronView, TheWindowShowsTheCachedImageAfterARenderOverManyFrames) {
+    view.resize(700, 700);
+    for (const std::optional<int> escAfter : {std::optional<int>(), std::optional<int>(450)}) {
+        SCOPED_TRACE(escAfter ? "Esc after 450 columns" : "a full render");
+        keys.pressAtQuery.reset();
+        if (escAfter) {
+            keys.pressAtQuery = keys.queries + 1 + *escAfter;
+        }
+        SetResolution(2000);
+        ShowAndPaint();
+        EXPECT_EQ(view.WindowImage(), ExpectedWindow());
+        const platform::Bitmap& cache = *view.GetCachedImage();
+        // Row 1000 lies on the real axis, inside the set from column 0 to 1800.
+        EXPECT_NE(cache.GetPixel(100, 1000), platform::kWhite);
+        EXPECT_EQ(cache.GetPixel(1500, 1000) == platform::kWhite, escAfter.has_value());
+    }
 }
 
 TEST_F(TessaronView, CopyWithoutACachedImageLeavesTheClipboardAlone) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "LargePages.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ constexpr Colour FromPixelWord(std::uint32_t word) {
                       static_cast<std::uint8_t>(word));
 }
 
-// An off-screen image in the screen's 32-bit format, created white.
+// An off-screen image in the screen's 32-bit format, created white, rows top to bottom.
 class Bitmap {
 public:
     Bitmap(int width, int height);
@@ -65,7 +66,7 @@ private:
 
     int m_nWidth;
     int m_nHeight;
-    std::vector<std::uint32_t> m_words;
+    std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> m_words;
 };
 
 }  // namespace platform

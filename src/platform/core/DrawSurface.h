@@ -17,6 +17,9 @@ public:
 
     // Fills the rectangle, right and bottom edges excluded, clipped to the surface.
     virtual void FillSolidRect(const Rect& rect, Colour colour) = 0;
+    // Whether a copy made now is seen now. A window shows its changes once per frame of the
+    // display, so a progressive render may gather what it draws until the frame is due.
+    virtual bool IsFrameDue() const { return true; }
     // Copies the pixels of src starting at srcOrigin unchanged onto dest.
     virtual void BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) = 0;
     // Draws srcRect of src over dest with no smoothing: each source pixel becomes a solid block.

@@ -100,6 +100,9 @@ void ScrollView::PaintNow() {
     EraseBackground();
     const Point scroll = GetScrollPosition();
     WindowSurface paintSurface(m_windowImage, Point{-scroll.x, -scroll.y}, *this);
+    const QScreen* display = screen();
+    const qreal hertz = display != nullptr ? std::max<qreal>(display->refreshRate(), 1.0) : 60.0;
+    m_nFrameMs = static_cast<qint64>(1000.0 / hertz);
     m_sinceLastPresent.start();
     OnDraw(paintSurface);
     Present();
@@ -119,11 +122,13 @@ void ScrollView::Damaged(const Rect& device, bool blockCopy) {
     }
 }
 
-// A progressive render shows its columns at most once per frame of the display.
+// While a paint runs, the screen shows its progress at most once per frame of the display.
+bool ScrollView::IsFrameDue() const {
+    return !m_bPainting || m_sinceLastPresent.elapsed() >= m_nFrameMs;
+}
+
 void ScrollView::PresentIfDue() {
-    const QScreen* display = screen();
-    const qreal hertz = display != nullptr ? std::max<qreal>(display->refreshRate(), 1.0) : 60.0;
-    if (m_sinceLastPresent.elapsed() >= static_cast<qint64>(1000.0 / hertz)) {
+    if (IsFrameDue()) {
         Present();
     }
 }

@@ -89,6 +89,7 @@ protected:
 
 private:
     void Damaged(const Rect& device, bool blockCopy) override;
+    bool IsFrameDue() const override;
     void DispatchPaint();
     void PaintNow();
     void PostPaint();
@@ -106,6 +107,7 @@ private:
     Bitmap m_windowImage{0, 0};
     QRect m_unshown;  // changed since the screen last showed the image
     QElapsedTimer m_sinceLastPresent;
+    qint64 m_nFrameMs = 16;  // one frame of the display the window is on
     bool m_bInvalid = false;
     bool m_bPaintPosted = false;
     bool m_bPainting = false;

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,40 +47,80 @@ X11EscapeKeySource::X11EscapeKeySource(xcb_connection_t* connection, QWidget* ma
       m_escapeKeycodes(EscapeKeycodes(connection)),
       m_clock(std::move(clock)) {}
 
+X11EscapeKeySource::~X11EscapeKeySource() {
+    DropQuestion();
+}
+
 KeyReport X11EscapeKeySource::QueryEscapeKey() {
     bool pressed = Latch().Take();
-    if (IsReadDue()) {
-        const bool down = IsEscapeDown();
+    if (const std::optional<bool> down = ReadEscapeKey(m_clock())) {
         // A press that went down since the last read, before Qt could deliver its key event.
-        if (down && !m_down && !pressed) {
+        if (*down && !m_down && !pressed) {
             pressed = true;
             if (IsMainWindowForeground()) {
                 Latch().SkipNextDeliveredPress();
             }
         }
-        m_down = down;
+        m_down = *down;
     }
     return {m_down, pressed};
 }
 
-bool X11EscapeKeySource::IsReadDue() {
-    const auto now = m_clock();
-    if (m_lastRead && now - *m_lastRead < kReadInterval) {
-        return false;
+// The keymap is asked for half a read interval ahead and its answer taken once the read is
+// due, so that a render never waits behind the images the server is still drawing. Only a
+// question this very query had to ask is waited for. Nothing while no read is due.
+std::optional<bool> X11EscapeKeySource::ReadEscapeKey(TimePoint now) {
+    if (m_question && now - m_question->sentAt >= kAnswerLifetime) {
+        DropQuestion();
     }
-    m_lastRead = now;
-    return true;
+    const auto sinceRead =
+        m_lastRead ? now - *m_lastRead : std::chrono::steady_clock::duration::max();
+    const bool askNow = !m_question && sinceRead >= kReadInterval / 2;
+    if (askNow) {
+        AskForKeymap(now);
+    }
+    if (sinceRead < kReadInterval) {
+        return std::nullopt;
+    }
+    const std::optional<bool> down = TakeKeymapAnswer(askNow);
+    if (down) {
+        m_lastRead = now;
+    }
+    return down;
 }
 
-bool X11EscapeKeySource::IsEscapeDown() const {
-    const auto keymap = ReplyPtr<xcb_query_keymap_reply_t>(
-        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr));
-    if (!keymap) {
-        return false;
+void X11EscapeKeySource::AskForKeymap(TimePoint now) {
+    m_question = Question{xcb_query_keymap(m_connection).sequence, now};
+    xcb_flush(m_connection);
+}
+
+// Whether Esc is down by the answer, or nothing while the answer has not come and wait is false.
+// A lost answer counts as the key up.
+std::optional<bool> X11EscapeKeySource::TakeKeymapAnswer(bool wait) {
+    void* answer = nullptr;
+    if (wait) {
+        answer = xcb_query_keymap_reply(m_connection, {m_question->sequence}, nullptr);
+    } else {
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(m_connection, m_question->sequence, &answer, &error) == 0) {
+            return std::nullopt;
+        }
+        std::free(error);
     }
-    return std::any_of(m_escapeKeycodes.begin(), m_escapeKeycodes.end(), [&](std::uint8_t code) {
-        return (keymap->keys[code / 8] & (1u << (code % 8))) != 0;
-    });
+    m_question.reset();
+    const auto keymap =
+        ReplyPtr<xcb_query_keymap_reply_t>(static_cast<xcb_query_keymap_reply_t*>(answer));
+    return keymap &&
+           std::any_of(m_escapeKeycodes.begin(), m_escapeKeycodes.end(), [&](std::uint8_t code) {
+               return (keymap->keys[code / 8] & (1u << (code % 8))) != 0;
+           });
+}
+
+void X11EscapeKeySource::DropQuestion() {
+    if (m_question) {
+        xcb_discard_reply(m_connection, m_question->sequence);
+        m_question.reset();
+    }
 }
 
 bool X11EscapeKeySource::IsMainWindowForeground() const {

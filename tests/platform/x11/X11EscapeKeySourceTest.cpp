@@ -78,6 +78,25 @@ private:
     xcb_connection_t* m_connection;
 };
 
+// Another client that holds the server: until it lets go, the server answers nobody else.
+class ServerGrab {
+public:
+    ServerGrab() : m_connection(xcb_connect(nullptr, nullptr)) {
+        xcb_grab_server(m_connection);
+        Sync(m_connection);
+    }
+    ~ServerGrab() {
+        xcb_ungrab_server(m_connection);
+        Sync(m_connection);
+        xcb_disconnect(m_connection);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    xcb_connection_t* m_connection;
+};
+
 // Drives the real keyboard of the X server through XTEST, with the main window active.
 class X11EscapeKeySourceTest : public ::testing::Test {
 protected:
@@ -163,6 +182,23 @@ TEST_F(X11EscapeKeySourceTest, QueriesWithinTheReadIntervalReuseTheLastState) {
     Fake(XCB_KEY_PRESS);
     EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
     m_now += X11EscapeKeySource::kReadInterval;
+    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{true, true}));
+}
+
+// The keymap is asked for ahead of the read; a read finds the answer not yet there and goes on
+// with the last state rather than wait for a busy server, then takes the answer once it comes.
+TEST_F(X11EscapeKeySourceTest, AReadDoesNotWaitForAnAnswerAskedForEarlier) {
+    m_tick = {};
+    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
+    Fake(XCB_KEY_PRESS);
+    {
+        const ServerGrab busy;
+        m_now += X11EscapeKeySource::kReadInterval / 2;
+        EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
+        m_now += X11EscapeKeySource::kReadInterval / 2;
+        EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
+    }
+    Sync(m_connection);
     EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{true, true}));
 }
 

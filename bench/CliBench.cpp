@@ -1,0 +1,151 @@
+// The whole way to the file: tessaron-render run as its own process on a 2000 x 2000 document of
+// the whole set, writing PPM, on one thread and on all threads, beside the engine's time for the
+// same image and the time to write that image to the file alone.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "OutputBench.h"
+#include "app/render-cli/ImageExport.h"
+#include "model/TessaronDoc.h"
+#include "platform/core/DocumentFiles.h"
+#include "platform/core/Profile.h"
+#include "render/Renderer.h"
+
+extern char** environ;
+
+namespace {
+
+using outputbench::kSide;
+
+class NoPrompts : public platform::UserPrompts {
+public:
+    Answer ShowMessage(const std::string& text, Icon, Buttons) override {
+        throw std::runtime_error(text);
+    }
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+};
+
+class NoEscapeKey : public platform::EscapeKeySource {
+public:
+    platform::KeyReport QueryEscapeKey() override { return {}; }
+    bool IsMainWindowForeground() const override { return false; }
+};
+
+// A document of the whole set at 2000 x 2000 in a folder of its own.
+class Workspace {
+public:
+    Workspace() {
+        platform::MemoryProfile profile;
+        CTessaronDoc document(profile);
+        document.SetResolution(kSide);
+        NoPrompts prompts;
+        platform::DocumentFiles(document, prompts).OnSaveDocument(Document());
+    }
+    std::string Document() const { return File("whole-set.tsn"); }
+    std::string File(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs tessaron-render and waits for it; the time of the whole process and its peak memory.
+struct ProcessRun {
+    double ms = 0.0;
+    double peakMiB = 0.0;
+};
+
+ProcessRun RunRenderer(const Workspace& workspace, int threads) {
+    const std::string output = workspace.File("out.ppm");
+    const std::string count = std::to_string(threads);
+    const char* argv[] = {TESSARON_RENDER, workspace.Document().c_str(),
+                          output.c_str(),  "--threads",
+                          count.c_str(),   nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TESSARON_RENDER, nullptr, nullptr, const_cast<char**>(argv), environ) !=
+        0) {
+        throw std::runtime_error("cannot start tessaron-render");
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double ms = outputbench::MillisecondsSince(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("tessaron-render failed");
+    }
+    return {ms, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// The image the renderer writes, rendered once.
+platform::Bitmap WholeSetImage() {
+    NoEscapeKey keys;
+    ColumnEngine engine;
+    std::unique_ptr<platform::Bitmap> image;
+    platform::Bitmap screen(1, 1);
+    platform::BitmapSurface surface(screen);
+    DrawMandelbrot(CStackItem{}, platform::Size{kSide, kSide}, image, surface,
+                   RenderServices{keys, engine});
+    return *image;
+}
+
+std::string Name(const char* what, int threads) {
+    return std::string(what) + "/threads:" + std::to_string(threads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Workspace workspace;
+    const int all = ColumnEngine(0).ThreadCount();
+    const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
+    double peakMiB = 0.0;
+    for (const int threads : counts) {
+        outputbench::Register(Name("Cli", threads), [&workspace, &peakMiB, threads] {
+            const ProcessRun run = RunRenderer(workspace, threads);
+            peakMiB = std::max(peakMiB, run.peakMiB);
+            return run.ms;
+        });
+        auto engine = std::make_shared<ColumnEngine>(threads);
+        outputbench::Register(Name("Compute", threads),
+                              [engine] { return outputbench::ComputeMilliseconds(*engine); });
+    }
+    const platform::Bitmap image = WholeSetImage();
+    outputbench::Register("WritePpm", [&workspace, &image] {
+        const auto start = std::chrono::steady_clock::now();
+        if (!WriteImage(image, workspace.File("written.ppm"), "ppm").empty()) {
+            throw std::runtime_error("cannot write the image");
+        }
+        return outputbench::MillisecondsSince(start);
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    outputbench::FiguresReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const outputbench::Figures write = reporter.Of("WritePpm");
+    std::printf("\ntessaron-render peak resident set %.0f MiB\n", peakMiB);
+    for (const int threads : counts) {
+        const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
+        const outputbench::Figures compute = reporter.Of(Name("Compute", threads));
+        std::printf(
+            "tessaron-render, %2d threads: best %.1f ms, median %.1f ms; compute %.1f ms "
+            "+ write %.1f ms; %.2fx (compute + write)\n",
+            threads, cli.best, cli.median, compute.median, write.median,
+            cli.median / (compute.median + write.median));
+    }
+    for (const int threads : counts) {
+        const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
+        std::printf(
+            "summary: cli threads=%d best_ms=%.1f median_ms=%.1f compute_ms=%.1f "
+            "write_ms=%.1f\n",
+            threads, cli.best, cli.median, reporter.Of(Name("Compute", threads)).median,
+            write.median);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
