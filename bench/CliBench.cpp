@@ -52,18 +52,13 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Runs tessaron-render and waits for it; the time of the whole process and its peak memory.
-struct ProcessRun {
-    double ms = 0.0;
-    double peakMiB = 0.0;
-};
-
-ProcessRun RunRenderer(const Workspace& workspace, int threads) {
+// Runs tessaron-render and waits for it: the time of the whole process in milliseconds.
+double RunRenderer(const Workspace& workspace, int threads) {
+    const std::string document = workspace.Document();
     const std::string output = workspace.File("out.ppm");
     const std::string count = std::to_string(threads);
-    const char* argv[] = {TESSARON_RENDER, workspace.Document().c_str(),
-                          output.c_str(),  "--threads",
-                          count.c_str(),   nullptr};
+    const char* argv[] = {TESSARON_RENDER, document.c_str(), output.c_str(),
+                          "--threads",     count.c_str(),    nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, TESSARON_RENDER, nullptr, nullptr, const_cast<char**>(argv), environ) !=
@@ -71,13 +66,12 @@ ProcessRun RunRenderer(const Workspace& workspace, int threads) {
         throw std::runtime_error("cannot start tessaron-render");
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     const double ms = outputbench::MillisecondsSince(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("tessaron-render failed");
     }
-    return {ms, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return ms;
 }
 
 // The image the renderer writes, rendered once.
@@ -102,13 +96,9 @@ int main(int argc, char** argv) {
     const Workspace workspace;
     const int all = ColumnEngine(0).ThreadCount();
     const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
-    double peakMiB = 0.0;
     for (const int threads : counts) {
-        outputbench::Register(Name("Cli", threads), [&workspace, &peakMiB, threads] {
-            const ProcessRun run = RunRenderer(workspace, threads);
-            peakMiB = std::max(peakMiB, run.peakMiB);
-            return run.ms;
-        });
+        outputbench::Register(Name("Cli", threads),
+                              [&workspace, threads] { return RunRenderer(workspace, threads); });
         auto engine = std::make_shared<ColumnEngine>(threads);
         outputbench::Register(Name("Compute", threads),
                               [engine] { return outputbench::ComputeMilliseconds(*engine); });
@@ -128,7 +118,7 @@ int main(int argc, char** argv) {
     outputbench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const outputbench::Figures write = reporter.Of("WritePpm");
-    std::printf("\ntessaron-render peak resident set %.0f MiB\n", peakMiB);
+    std::printf("\n");
     for (const int threads : counts) {
         const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
         const outputbench::Figures compute = reporter.Of(Name("Compute", threads));

@@ -5,7 +5,6 @@
 // and median run for the summary lines.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,12 +91,5 @@ public:
 private:
     std::map<std::string, Figures> m_figures;
 };
-
-// The largest resident set this process has had, in MiB.
-inline double PeakResidentMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 }  // namespace outputbench

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     outputbench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_rig.reset();
-    std::printf("\npeak resident set %.0f MiB\n", outputbench::PeakResidentMiB());
+    std::printf("\n");
     for (const int threads : counts) {
         PrintSummary(reporter, threads);
     }

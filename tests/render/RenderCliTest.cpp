@@ -93,6 +93,23 @@ TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
     }
 }
 
+TEST_F(RenderCli, PngCompressionTradesFileSizeForTimeAndKeepsThePixels) {
+    WriteFile(Path("set.tsn"), DocumentBytes(150, {CStackItem{}}));
+    const QImage expected = ProgramImage(CStackItem{}, 150);
+    qint64 bytes[2] = {};
+    for (const int level : {0, 9}) {
+        SCOPED_TRACE(level);
+        const QString output = Path(QString("level%1.png").arg(level));
+        const Outcome outcome =
+            Run({Path("set.tsn"), output, "--png-compression", QString::number(level)});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(QImage(output).convertToFormat(QImage::Format_RGB32), expected);
+        bytes[level == 0 ? 0 : 1] = QFileInfo(output).size();
+    }
+    EXPECT_GT(bytes[0], 150 * 150 * 3);
+    EXPECT_LT(bytes[1], bytes[0] / 4);
+}
+
 // It starts without a display and runs where no desktop libraries are installed.
 TEST(RenderCliLinking, NeedsQtCoreButNoDesktopOrNetworkLibraries) {
     QProcess ldd;
@@ -140,6 +157,8 @@ TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
         {{Path("good.tsn")}, "Usage: tessaron-render", 2},
         {{Path("good.tsn"), Path("out.png"), "--threads", "many"}, "--threads", 2},
         {{Path("good.tsn"), Path("out.png"), "--threads", "100000"}, "--threads", 2},
+        {{Path("good.tsn"), Path("out.png"), "--png-compression", "10"}, "--png-compression", 2},
+        {{Path("good.tsn"), Path("out.png"), "--png-compression"}, "--png-compression", 2},
         {{Path("pipe.tsn"), Path("out.png")}, "Access to " + Path("pipe.tsn") + " was denied.", 1},
     };
     for (const Case& c : cases) {

@@ -6,17 +6,40 @@
 
 namespace {
 
-// More threads than this only costs memory and start-up time.
-constexpr int kMaxThreads = 256;
+// An option that takes a whole number within limits.
+struct NumberOption {
+    std::string_view name;
+    int lowest;
+    int highest;
+    int RenderRequest::*field;
+    const char* error;
+};
 
-std::optional<int> ParseThreadCount(std::string_view text) {
+constexpr NumberOption kNumberOptions[] = {
+    // More threads than 256 only cost memory and start-up time.
+    {"--threads", 0, 256, &RenderRequest::threads,
+     "--threads needs a whole number from 0 to 256 (0 for one thread per core)."},
+    {"--png-compression", 0, 9, &RenderRequest::pngCompression,
+     "--png-compression needs a whole number from 0 (fastest) to 9 (smallest)."},
+};
+
+std::optional<int> ParseNumber(std::string_view text, const NumberOption& option) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > kMaxThreads) {
+    if (error != std::errc() || end != text.data() + text.size() || value < option.lowest ||
+        value > option.highest) {
         return std::nullopt;
     }
     return value;
+}
+
+const NumberOption* FindOption(std::string_view argument) {
+    for (const NumberOption& option : kNumberOptions) {
+        if (argument == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -26,19 +49,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     RenderRequest request;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument != "--threads") {
-            paths.emplace_back(argument);
+        const NumberOption* option = FindOption(argv[i]);
+        if (option == nullptr) {
+            paths.emplace_back(argv[i]);
             continue;
         }
-        const std::optional<int> threads =
-            i + 1 < argc ? ParseThreadCount(argv[++i]) : std::nullopt;
-        if (!threads) {
-            parsed.error =
-                "--threads needs a whole number from 0 to 256 (0 for one thread per core).";
+        const std::optional<int> value =
+            i + 1 < argc ? ParseNumber(argv[++i], *option) : std::nullopt;
+        if (!value) {
+            parsed.error = option->error;
             return parsed;
         }
-        request.threads = *threads;
+        request.*option->field = *value;
     }
     if (paths.size() != 2) {
         parsed.error = "Give one document and one output file.";

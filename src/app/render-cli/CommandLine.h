@@ -7,7 +7,8 @@
 struct RenderRequest {
     std::string document;
     std::string output;
-    int threads = 0;  // 0: one per core
+    int threads = 0;          // 0: one per core
+    int pngCompression = -1;  // zlib's level, 0 (fastest) to 9 (smallest); -1: zlib's default
 };
 
 struct ParsedCommandLine {
@@ -18,6 +19,9 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 constexpr const char* kUsage =
-    "Usage: tessaron-render DOCUMENT OUTPUT [--threads N]\n"
+    "Usage: tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]\n"
     "Renders the current region of a .tsn document at its resolution\n"
-    "and writes it as PNG, PPM or BMP by OUTPUT's extension.\n";
+    "and writes it as PNG, PPM or BMP by OUTPUT's extension.\n"
+    "  --threads N              threads to compute with, 0 for one per core (the default)\n"
+    "  --png-compression LEVEL  0 (fastest, largest file) to 9 (slowest, smallest);\n"
+    "                           zlib's default, 6, when not given\n";

@@ -17,9 +17,10 @@ std::string ImageFormatFor(const std::string& path) {
 
 namespace {
 
-bool Encode(const platform::Bitmap& image, const std::string& format, const ByteSink& sink) {
+bool Encode(const platform::Bitmap& image, const std::string& format, const ByteSink& sink,
+            int pngCompression) {
     if (format == "png") {
-        return EncodePng(image, sink);
+        return EncodePng(image, sink, pngCompression);
     }
     return format == "bmp" ? EncodeBmp(image, sink) : EncodePpm(image, sink);
 }
@@ -27,7 +28,7 @@ bool Encode(const platform::Bitmap& image, const std::string& format, const Byte
 }  // namespace
 
 std::string WriteImage(const platform::Bitmap& image, const std::string& path,
-                       const std::string& format) {
+                       const std::string& format, int pngCompression) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         return "Cannot write " + path + ": " + file.errorString().toStdString();
@@ -36,7 +37,7 @@ std::string WriteImage(const platform::Bitmap& image, const std::string& path,
         const auto size = static_cast<qint64>(bytes.size());
         return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
     };
-    if (!Encode(image, format, toFile)) {
+    if (!Encode(image, format, toFile, pngCompression)) {
         const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
         return "Cannot write " + path + ": " + reason;

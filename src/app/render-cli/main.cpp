@@ -1,7 +1,8 @@
-// tessaron-render DOCUMENT OUTPUT [--threads N]: the current region of a document as an image
-// file, with no window and no display.
+// tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]: the current region of a
+// document as an image file, with no window and no display.
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "CommandLine.h"
 #include "ImageExport.h"
@@ -21,17 +22,30 @@ public:
     bool IsMainWindowForeground() const override { return false; }
 };
 
-platform::Bitmap RenderCurrentRegion(const CTessaronDoc& document, int threads) {
+// The screen a render copies its columns to. Nothing here shows them, so no copy is made and
+// the renderer writes its image once, at the end.
+class NoScreen final : public platform::DrawSurface {
+public:
+    bool IsPrinting() const override { return false; }
+    platform::Size PrintableSize() const override { return {}; }
+    bool IsFrameDue() const override { return false; }
+    void FillSolidRect(const platform::Rect&, platform::Colour) override {}
+    void BitBlt(const platform::Rect&, const platform::Bitmap&, platform::Point) override {}
+    void StretchBlt(const platform::Rect&, const platform::Bitmap&,
+                    const platform::Rect&) override {}
+    void DrawFocusRect(const platform::Rect&) override {}
+};
+
+// The renderer's own image of the current region.
+std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document, int threads) {
     CStackItem region;
     document.GetCurrentRegion(region);
     const int size = document.GetResolution();
-    platform::Bitmap image(size, size);
-    platform::BitmapSurface surface(image);
+    NoScreen screen;
     NoEscapeKey keys;
     ColumnEngine engine(threads);
-    std::unique_ptr<platform::Bitmap> cachedImage;
-    DrawMandelbrot(region, platform::Size{size, size}, cachedImage, surface,
-                   RenderServices{keys, engine});
+    std::unique_ptr<platform::Bitmap> image;
+    DrawMandelbrot(region, platform::Size{size, size}, image, screen, RenderServices{keys, engine});
     return image;
 }
 
@@ -51,8 +65,8 @@ int Run(const RenderRequest& request) {
     if (!files.OnOpenDocument(request.document)) {
         return 1;
     }
-    const std::string failure =
-        WriteImage(RenderCurrentRegion(document, request.threads), request.output, format);
+    const std::string failure = WriteImage(*RenderCurrentRegion(document, request.threads),
+                                           request.output, format, request.pngCompression);
     if (!failure.empty()) {
         prompts.ShowError(failure);
         return 1;
