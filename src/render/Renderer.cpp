@@ -46,9 +46,9 @@ public:
     }
 
 private:
-    // Sixteen pixels make a cache line: each row's stores fill whole lines, and every row of
-    // the image is visited once per sixteen columns rather than once per column.
-    static constexpr int kTile = 16;
+    // Up to 256 columns at a time, row after row: the stores run along each row, and the
+    // column indices they read stay in the first-level cache from one row to the next.
+    static constexpr int kTile = 256;
 
     void Write(int end) {
         const int rows = m_image.Height();
@@ -100,11 +100,15 @@ int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette
 
 void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& cachedImage,
                     platform::DrawSurface& dc, const Palette& palette, RenderServices services) {
-    // Should the bitmap fail to come into being, the slot stays empty.
+    // Should the bitmap fail to come into being, the slot stays empty. Only columns drawn are
+    // ever copied from it, so it is whitened only where Esc leaves columns undrawn.
     cachedImage.reset();
-    cachedImage = std::make_unique<platform::Bitmap>(grid.columns, grid.columns);
+    cachedImage = std::make_unique<platform::Bitmap>(grid.columns, grid.columns,
+                                                     platform::Bitmap::Unfilled{});
     try {
-        RenderColumns(grid, *cachedImage, palette, services, &dc);
+        const int drawn = RenderColumns(grid, *cachedImage, palette, services, &dc);
+        cachedImage->FillRect(platform::Rect{drawn, 0, grid.columns, grid.columns},
+                              platform::kWhite);
     } catch (...) {
         // A render that could not run leaves no blank image behind to pass for the picture.
         cachedImage.reset();

@@ -48,10 +48,10 @@ ScriptedKeys PressAfterColumns(int columns) {
     return keys;
 }
 
-bool ColumnsWhiteFrom(const Bitmap& image, int firstColumn) {
+bool ColumnsOfColourFrom(const Bitmap& image, int firstColumn, platform::Colour colour) {
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = firstColumn; x < image.Width(); ++x) {
-            if (image.GetPixel(x, y) != platform::kWhite) {
+            if (image.GetPixel(x, y) != colour) {
                 return false;
             }
         }
@@ -59,20 +59,21 @@ bool ColumnsWhiteFrom(const Bitmap& image, int firstColumn) {
     return true;
 }
 
-// The window: records every copy, and whether the image was still white right of it. It shows
-// its changes at every frameEvery-th question whether a frame is due.
+// The window: records every copy, and whether the window was still untouched right of it. It
+// shows its changes at every frameEvery-th question whether a frame is due.
 class ScreenSurface : public platform::BitmapSurface {
 public:
     using BitmapSurface::BitmapSurface;
     bool IsFrameDue() const override { return ++frameQuestions % frameEvery == 0; }
     void BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) override {
         copies.push_back(dest);
-        whiteBeyond.push_back(ColumnsWhiteFrom(src, dest.right));
+        untouchedBeyond.push_back(ColumnsOfColourFrom(Target(), dest.right, background));
         BitmapSurface::BitBlt(dest, src, srcOrigin);
     }
 
     std::vector<Rect> copies;
-    std::vector<bool> whiteBeyond;
+    std::vector<bool> untouchedBeyond;
+    platform::Colour background = platform::kWhite;  // what the window held before
     int frameEvery = 1;
     mutable int frameQuestions = 0;
 };
@@ -171,6 +172,7 @@ TEST_F(Renderer, ScreenRenderGrowsFromTheLeftIntoANewCachedImage) {
     Bitmap window(n + 10, n + 10);
     window.FillRect(window.Bounds(), kGrey);
     ScreenSurface screen(window);
+    screen.background = kGrey;
     ScriptedKeys keys;
     Draw(wholeSet, n, screen, keys);
 
@@ -181,7 +183,7 @@ TEST_F(Renderer, ScreenRenderGrowsFromTheLeftIntoANewCachedImage) {
     ASSERT_EQ(screen.copies.size(), static_cast<std::size_t>(n));
     for (int u = 0; u < n; ++u) {
         EXPECT_EQ(screen.copies[static_cast<std::size_t>(u)], (Rect{u, 0, u + 1, n}));
-        EXPECT_TRUE(screen.whiteBeyond[static_cast<std::size_t>(u)]) << "column " << u;
+        EXPECT_TRUE(screen.untouchedBeyond[static_cast<std::size_t>(u)]) << "column " << u;
     }
     // -2 + 0i ends on magnitude 4 exactly: black between white neighbours.
     EXPECT_EQ(cache->GetPixel(0, n / 2), kBlack);
@@ -269,7 +271,7 @@ TEST_F(Renderer, ScreenCopiesGatherTheColumnsDrawnUntilAFrameIsDue) {
         EXPECT_EQ(*cache, ExpectedImage(wholeSet, n, c.columnsDrawn));
         EXPECT_EQ(window, *cache);
         EXPECT_EQ(screen.copies, c.copies);
-        EXPECT_EQ(screen.whiteBeyond, std::vector<bool>(c.copies.size(), true));
+        EXPECT_EQ(screen.untouchedBeyond, std::vector<bool>(c.copies.size(), true));
     }
 }
 

@@ -10,6 +10,11 @@ Bitmap::Bitmap(int width, int height)
       m_words(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight),
               ToPixelWord(kWhite)) {}
 
+Bitmap::Bitmap(int width, int height, Unfilled)
+    : m_nWidth(std::max(width, 0)),
+      m_nHeight(std::max(height, 0)),
+      m_words(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight)) {}
+
 void Bitmap::FillRect(const Rect& rect, Colour c) {
     const Rect clipped = Intersect(rect, Bounds());
     const std::uint32_t word = ToPixelWord(c);

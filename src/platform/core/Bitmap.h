@@ -41,6 +41,9 @@ constexpr Colour FromPixelWord(std::uint32_t word) {
 class Bitmap {
 public:
     Bitmap(int width, int height);
+    // Pixels left as the memory held them, for an image drawn in full before anyone sees it.
+    struct Unfilled {};
+    Bitmap(int width, int height, Unfilled);
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
