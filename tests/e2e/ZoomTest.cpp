@@ -1,0 +1,89 @@
+#include <QFile>
+
+#include "model/ModelSupport.h"
+#include "support/E2eTest.h"
+
+namespace {
+
+using e2e::Document;
+using e2e::E2eTest;
+using modelsupport::Region;
+using namespace std::chrono_literals;
+
+const CStackItem kWholeSet = Region(-2.0, -1.25, 2.5);
+
+// The region a square of the image (right exclusive) covers, by the document's arithmetic.
+CStackItem ZoomedRegion(const CStackItem& current, const QRect& outline, int resolution) {
+    const double width = resolution;
+    const int right = outline.right() + 1;
+    return Region((outline.left() * current.m_dSide) / width + current.m_dLeft,
+                  (outline.top() * current.m_dSide) / width + current.m_dTop,
+                  ((right - outline.left()) * current.m_dSide) / width);
+}
+
+class Zooming : public E2eTest {
+protected:
+    // Starts with no settings and waits for the whole set; gives the image's place on screen.
+    QPoint StartWithTheWholeSet() {
+        program = &StartTessaron();
+        window = MainWindow(*program, QStringLiteral("Untitled - Tessaron"));
+        EXPECT_FALSE(window.isEmpty()) << program->Output().toStdString();
+        whole = Render(Document(100, {kWholeSet}));
+        const std::optional<QPoint> origin = WaitForImage(whole);
+        EXPECT_TRUE(origin.has_value()) << "the whole set never showed";
+        return origin.value_or(QPoint());
+    }
+
+    // Answers a file dialog of that title with a path.
+    void AnswerFileDialog(const QString& title, const QString& path) {
+        const QString dialog = desktop->WaitForWindow(program->Pid(), title);
+        ASSERT_FALSE(dialog.isEmpty()) << "no " << title.toStdString() << " dialog";
+        desktop->Focus(dialog);
+        desktop->Key(QStringLiteral("ctrl+a"));
+        desktop->Type(path);
+        desktop->Key(QStringLiteral("Return"));
+        ASSERT_TRUE(e2e::Eventually([&] { return !desktop->FindWindow(program->Pid(), title); }));
+        desktop->Focus(window);
+    }
+
+    e2e::Program* program = nullptr;
+    QString window;
+    QImage whole;
+};
+
+TEST_F(Zooming, DragF2SaveAndF3) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+
+    const std::optional<QRect> outline = DragSquare(origin, whole, QPoint(20, 30), QPoint(60, 64));
+    ASSERT_TRUE(outline) << "the dragged square never showed";
+    desktop->Key(QStringLiteral("F2"));
+    const CStackItem zoomed = ZoomedRegion(kWholeSet, *outline, 100);
+    const QImage zoomedImage = Render(Document(100, {kWholeSet, zoomed}));
+    EXPECT_EQ(WaitForImage(zoomedImage), origin) << "the zoomed region never showed";
+
+    const QString saved = File(QStringLiteral("zoom.tsn"));
+    desktop->Key(QStringLiteral("ctrl+s"));
+    AnswerFileDialog(QStringLiteral("Save As"), saved);
+    EXPECT_TRUE(e2e::Eventually([&] {
+        return desktop->Title(window) == QStringLiteral("zoom.tsn - Tessaron");
+    })) << desktop->Title(window).toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(saved.toStdString()), Document(100, {kWholeSet, zoomed}));
+
+    desktop->Key(QStringLiteral("F3"));
+    EXPECT_EQ(WaitForImage(whole), origin) << "F3 did not bring the whole set back";
+}
+
+TEST_F(Zooming, CopyPutsTheWholeImageWithoutTheOutlineOnTheClipboard) {
+    RequireTools({QStringLiteral("xclip")});
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(DragSquare(origin, whole, QPoint(10, 10), QPoint(50, 40)));
+
+    desktop->Key(QStringLiteral("ctrl+c"));
+    const QImage copied = WaitForClipboardImage(whole.size());
+    ASSERT_EQ(copied.size(), whole.size()) << "no image of the view's size on the clipboard";
+    EXPECT_EQ(e2e::CountDifferences(copied, whole), 0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "Desktop.h"
+
+#include <QRegularExpression>
+
+namespace e2e {
+
+ToolResult Desktop::Run(const QStringList& arguments) const {
+    return RunTool(QStringLiteral("xdotool"), arguments, m_environment);
+}
+
+std::optional<QString> Desktop::FindWindow(qint64 pid, const QString& title) const {
+    const ToolResult found =
+        Run({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+             QLatin1Char('^') + title + QLatin1Char('$')});
+    const QString first = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!found.Ok() || first.isEmpty()) {
+        return std::nullopt;
+    }
+    return first;
+}
+
+QString Desktop::WaitForWindow(qint64 pid, const QString& title) const {
+    QString window;
+    Eventually([&] {
+        window = FindWindow(pid, title).value_or(QString());
+        return !window.isEmpty();
+    });
+    return window;
+}
+
+QString Desktop::Title(const QString& window) const {
+    return QString::fromUtf8(Run({QStringLiteral("getwindowname"), window}).out).trimmed();
+}
+
+QRect Desktop::Geometry(const QString& window) const {
+    const QString shell = QString::fromUtf8(
+        Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).out);
+    auto value = [&](const QString& name) {
+        const QRegularExpression line(QStringLiteral("^%1=(\\d+)$").arg(name),
+                                      QRegularExpression::MultilineOption);
+        return line.match(shell).captured(1).toInt();
+    };
+    return QRect(value(QStringLiteral("X")), value(QStringLiteral("Y")),
+                 value(QStringLiteral("WIDTH")), value(QStringLiteral("HEIGHT")));
+}
+
+void Desktop::Focus(const QString& window) const {
+    Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+}
+
+void Desktop::Key(const QString& keys) const {
+    Run({QStringLiteral("key"), keys});
+}
+
+void Desktop::KeyDown(const QString& key) const {
+    Run({QStringLiteral("keydown"), key});
+}
+
+void Desktop::KeyUp(const QString& key) const {
+    Run({QStringLiteral("keyup"), key});
+}
+
+void Desktop::Type(const QString& text) const {
+    Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+}
+
+void Desktop::MoveTo(QPoint point) const {
+    Run({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+}
+
+void Desktop::Press() const {
+    Run({QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+void Desktop::Release() const {
+    Run({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+}  // namespace e2e

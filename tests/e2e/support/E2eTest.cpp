@@ -1,0 +1,104 @@
+#include "E2eTest.h"
+
+#include <QFile>
+#include <thread>
+
+#include "model/ModelSupport.h"
+
+namespace e2e {
+
+testsupport::Bytes Document(int resolution, const std::vector<CStackItem>& regions) {
+    return modelsupport::DocumentBytes(resolution, static_cast<std::int32_t>(regions.size()),
+                                       regions);
+}
+
+void E2eTest::SetUp() {
+    RequireTools({QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+    if (IsSkipped()) {
+        return;
+    }
+    x = std::make_unique<XServer>();
+    ASSERT_TRUE(x->Failure().isEmpty()) << x->Failure().toStdString();
+    desktop = std::make_unique<Desktop>(Environment());
+}
+
+void E2eTest::RequireTools(const QStringList& tools) {
+    const QString missing = MissingTools(tools);
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << "End-to-end scenario skipped: this machine lacks " << missing.toStdString()
+                     << " (scripts/run-tests.sh installs it)";
+    }
+}
+
+Program& E2eTest::StartTessaron(const QStringList& arguments) {
+    programs.push_back(
+        std::make_unique<Program>(QStringLiteral(TESSARON_PROGRAM), arguments, Environment()));
+    return *programs.back();
+}
+
+QString E2eTest::MainWindow(const Program& program, const QString& title) {
+    const QString window = desktop->WaitForWindow(program.Pid(), title);
+    if (!window.isEmpty()) {
+        desktop->Focus(window);
+    }
+    return window;
+}
+
+QImage E2eTest::Render(const testsupport::Bytes& document) {
+    const QString input = File(QStringLiteral("reference.tsn"));
+    const QString output = File(QStringLiteral("reference.png"));
+    testsupport::WriteBytes(input.toStdString(), document);
+    const ToolResult rendered =
+        RunTool(QStringLiteral(TESSARON_RENDER), {input, output}, Environment());
+    EXPECT_TRUE(rendered.Ok()) << rendered.err.toStdString();
+    return QImage(output).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QPoint> E2eTest::WaitForImage(const QImage& image) {
+    std::optional<QPoint> origin;
+    Eventually([&] {
+        origin = Locate(x->GrabScreen(), image);
+        return origin.has_value();
+    });
+    return origin;
+}
+
+std::optional<QRect> E2eTest::DragSquare(QPoint origin, const QImage& image, QPoint from,
+                                         QPoint to) {
+    const int side = std::max(to.x() - from.x(), to.y() - from.y());
+    const QRect outline(from, QSize(side - 1, side - 1));
+    // A press repaints at once and handles the events queued behind it first, so a burst of
+    // events would lose its moves: a person pauses, and a slower person tries again.
+    for (const auto pause : {50ms, 200ms, 800ms}) {
+        desktop->MoveTo(origin + from);
+        desktop->Press();
+        std::this_thread::sleep_for(pause);
+        desktop->MoveTo(origin + (from + to) / 2);
+        std::this_thread::sleep_for(pause);
+        desktop->MoveTo(origin + to);
+        std::this_thread::sleep_for(pause);
+        desktop->Release();
+        const bool shown = Eventually(
+            [&] { return ShowsOutline(x->Grab(QRect(origin, image.size())), image, outline); }, 2s);
+        if (shown) {
+            return outline;
+        }
+    }
+    return std::nullopt;
+}
+
+QImage E2eTest::WaitForClipboardImage(QSize size) {
+    QImage image;
+    Eventually([&] {
+        const ToolResult read =
+            RunTool(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-o"), QStringLiteral("-t"), QStringLiteral("image/png")},
+                    Environment(), {}, 5s);
+        image = QImage::fromData(read.out, "PNG").convertToFormat(QImage::Format_RGB32);
+        return read.Ok() && image.size() == size;
+    });
+    return image;
+}
+
+}  // namespace e2e

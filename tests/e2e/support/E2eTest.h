@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "Desktop.h"
+#include "Images.h"
+#include "Program.h"
+#include "XServer.h"
+#include "model/StackItem.h"
+
+namespace e2e {
+
+// A document file's regions, bottom first, and its resolution.
+testsupport::Bytes Document(int resolution, const std::vector<CStackItem>& regions);
+
+// Each scenario runs the real program on an X server of its own, in a sandbox of its own.
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Skips the scenario, saying so, when one of the programs is missing.
+    void RequireTools(const QStringList& tools);
+
+    Program& StartTessaron(const QStringList& arguments = {});
+    // Waits for the program's window of that whole title and gives it the keyboard.
+    QString MainWindow(const Program& program, const QString& title);
+    // tessaron-render's image of the document, which the window must show as it is.
+    QImage Render(const testsupport::Bytes& document);
+    // Waits until the image shows whole on the screen; gives its top-left pixel.
+    std::optional<QPoint> WaitForImage(const QImage& image);
+    // Drags a square at a person's pace over image, shown at origin, from one image point to
+    // another below and to the right of it, until its outline shows. Gives the outline's
+    // pixels (the selection less its exclusive right and bottom).
+    std::optional<QRect> DragSquare(QPoint origin, const QImage& image, QPoint from, QPoint to);
+    // The clipboard's image as another program reads it, once it is of that size.
+    QImage WaitForClipboardImage(QSize size);
+
+    QProcessEnvironment Environment() const { return sandbox.Environment(x->Display()); }
+    QString File(const QString& name) const { return sandbox.Path(name); }
+
+    std::unique_ptr<XServer> x;
+    Sandbox sandbox;
+    std::unique_ptr<Desktop> desktop;
+    std::vector<std::unique_ptr<Program>> programs;
+};
+
+}  // namespace e2e

@@ -1,0 +1,92 @@
+#include "Images.h"
+
+#include <functional>
+
+namespace e2e {
+namespace {
+
+bool MatchesAt(const QImage& screen, const QImage& image, int left, int top) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (Rgb(screen, left + x, top + y) != Rgb(image, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool OnBorder(const QRect& selection, int x, int y) {
+    const bool withinColumns = x >= selection.left() && x <= selection.right();
+    const bool withinRows = y >= selection.top() && y <= selection.bottom();
+    return (withinColumns && (y == selection.top() || y == selection.bottom())) ||
+           (withinRows && (x == selection.left() || x == selection.right()));
+}
+
+bool ColumnIs(const QImage& image, int x, const std::function<QRgb(int)>& expected) {
+    for (int y = 0; y < image.height(); ++y) {
+        if (Rgb(image, x, y) != expected(y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<QPoint> Locate(const QImage& screen, const QImage& image) {
+    const QRgb first = Rgb(image, 0, 0);
+    for (int top = 0; top + image.height() <= screen.height(); ++top) {
+        for (int left = 0; left + image.width() <= screen.width(); ++left) {
+            if (Rgb(screen, left, top) == first && MatchesAt(screen, image, left, top)) {
+                return QPoint(left, top);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int CountDifferences(const QImage& a, const QImage& b) {
+    int differences = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differences += Rgb(a, x, y) != Rgb(b, x, y) ? 1 : 0;
+        }
+    }
+    return differences;
+}
+
+bool ShowsOutline(const QImage& shown, const QImage& image, const QRect& selection) {
+    int border = 0;
+    int changedOnBorder = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool changed = Rgb(shown, x, y) != Rgb(image, x, y);
+            if (!OnBorder(selection, x, y)) {
+                if (changed) {
+                    return false;
+                }
+                continue;
+            }
+            ++border;
+            changedOnBorder += changed ? 1 : 0;
+        }
+    }
+    return changedOnBorder * 3 >= border;  // the outline is dotted
+}
+
+std::optional<int> RenderedColumns(const QImage& partial, const QImage& full) {
+    int rendered = 0;
+    while (rendered < full.width() &&
+           ColumnIs(partial, rendered, [&](int y) { return Rgb(full, rendered, y); })) {
+        ++rendered;
+    }
+    for (int x = rendered; x < full.width(); ++x) {
+        if (!ColumnIs(partial, x, [](int) { return QRgb{0xFFFFFF}; })) {
+            return std::nullopt;
+        }
+    }
+    return rendered;
+}
+
+}  // namespace e2e

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+namespace e2e {
+
+// The colour of a pixel without its alpha byte.
+inline QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFFU;
+}
+
+// Where image shows whole and unchanged inside screen (its top-left pixel).
+std::optional<QPoint> Locate(const QImage& screen, const QImage& image);
+
+// How many pixels of the two images of one size differ.
+int CountDifferences(const QImage& a, const QImage& b);
+
+// Whether shown is image with a dotted outline on the pixels of the edge of outline and nothing
+// else changed.
+bool ShowsOutline(const QImage& shown, const QImage& image, const QRect& outline);
+
+// Whether every column of partial is either the same column of full or entirely white, the
+// rendered ones coming first; gives how many are rendered.
+std::optional<int> RenderedColumns(const QImage& partial, const QImage& full);
+
+}  // namespace e2e

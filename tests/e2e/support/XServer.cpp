@@ -1,0 +1,84 @@
+#include "XServer.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Tools.h"
+
+namespace e2e {
+
+XServer::XServer() {
+    // -displayfd picks a display no other server uses and names it once the server accepts
+    // connections.
+    m_process.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray announced;
+    const bool named = Eventually([&] {
+        m_process.waitForReadyRead(50);
+        announced += m_process.readAllStandardOutput();
+        return announced.contains('\n') || m_process.state() == QProcess::NotRunning;
+    });
+    if (!named || !announced.contains('\n')) {
+        m_failure = QStringLiteral("Xvfb did not start: ") + m_process.errorString() +
+                    QString::fromLocal8Bit(m_process.readAllStandardError());
+        return;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(announced.trimmed());
+    if (!Connect()) {
+        m_failure = QStringLiteral("cannot connect to Xvfb on ") + m_display;
+    }
+}
+
+XServer::~XServer() {
+    if (m_pConnection != nullptr) {
+        xcb_disconnect(m_pConnection);
+    }
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+bool XServer::Connect() {
+    m_pConnection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(m_pConnection) != 0) {
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_pConnection)).data;
+    m_root = screen->root;
+    m_screenSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
+    return true;
+}
+
+QImage XServer::Grab(const QRect& area) const {
+    const QRect inside = area.intersected(QRect(QPoint(0, 0), m_screenSize));
+    QImage image(inside.size(), QImage::Format_RGB32);
+    const xcb_get_image_cookie_t cookie = xcb_get_image(
+        m_pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(inside.x()),
+        static_cast<std::int16_t>(inside.y()), static_cast<std::uint16_t>(inside.width()),
+        static_cast<std::uint16_t>(inside.height()), ~0U);
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(m_pConnection, cookie, nullptr), &std::free);
+    if (!reply || inside.isEmpty()) {
+        return {};
+    }
+    // A 24-bit screen keeps 32 bits a pixel, blue in the lowest byte: the layout of RGB32.
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    const auto rowBytes = static_cast<std::size_t>(inside.width()) * 4;
+    for (int y = 0; y < inside.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::memcpy(row, data + rowBytes * static_cast<std::size_t>(y), rowBytes);
+        for (int x = 0; x < inside.width(); ++x) {
+            row[x] |= 0xFF000000U;  // the server leaves the unused byte 0
+        }
+    }
+    return image;
+}
+
+}  // namespace e2e

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+struct xcb_connection_t;
+
+namespace e2e {
+
+// A virtual X server of its own (Xvfb on a free display), and a connection to it that reads
+// what is on the screen.
+class XServer {
+public:
+    XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer();
+
+    // Empty once the server runs; otherwise why it does not.
+    const QString& Failure() const { return m_failure; }
+    // The DISPLAY value of the server, such as ":93".
+    const QString& Display() const { return m_display; }
+    QSize ScreenSize() const { return m_screenSize; }
+    // The screen's pixels in the area, as 32-bit RGB.
+    QImage Grab(const QRect& area) const;
+    QImage GrabScreen() const { return Grab(QRect(QPoint(0, 0), m_screenSize)); }
+
+private:
+    bool Connect();
+
+    QProcess m_process;
+    QString m_failure;
+    QString m_display;
+    QSize m_screenSize;
+    xcb_connection_t* m_pConnection = nullptr;
+    unsigned m_root = 0;
+};
+
+}  // namespace e2e
