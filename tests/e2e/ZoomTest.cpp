@@ -7,49 +7,20 @@ namespace {
 
 using e2e::Document;
 using e2e::E2eTest;
+using e2e::kWholeSet;
 using modelsupport::Region;
 using namespace std::chrono_literals;
 
-const CStackItem kWholeSet = Region(-2.0, -1.25, 2.5);
-
-// The region a square of the image (right exclusive) covers, by the document's arithmetic.
+// The region a square of the image covers, by the document's arithmetic.
 CStackItem ZoomedRegion(const CStackItem& current, const QRect& outline, int resolution) {
     const double width = resolution;
-    const int right = outline.right() + 1;
+    const int right = outline.right() + 1;  // the selection's right edge is exclusive
     return Region((outline.left() * current.m_dSide) / width + current.m_dLeft,
                   (outline.top() * current.m_dSide) / width + current.m_dTop,
                   ((right - outline.left()) * current.m_dSide) / width);
 }
 
-class Zooming : public E2eTest {
-protected:
-    // Starts with no settings and waits for the whole set; gives the image's place on screen.
-    QPoint StartWithTheWholeSet() {
-        program = &StartTessaron();
-        window = MainWindow(*program, QStringLiteral("Untitled - Tessaron"));
-        EXPECT_FALSE(window.isEmpty()) << program->Output().toStdString();
-        whole = Render(Document(100, {kWholeSet}));
-        const std::optional<QPoint> origin = WaitForImage(whole);
-        EXPECT_TRUE(origin.has_value()) << "the whole set never showed";
-        return origin.value_or(QPoint());
-    }
-
-    // Answers a file dialog of that title with a path.
-    void AnswerFileDialog(const QString& title, const QString& path) {
-        const QString dialog = desktop->WaitForWindow(program->Pid(), title);
-        ASSERT_FALSE(dialog.isEmpty()) << "no " << title.toStdString() << " dialog";
-        desktop->Focus(dialog);
-        desktop->Key(QStringLiteral("ctrl+a"));
-        desktop->Type(path);
-        desktop->Key(QStringLiteral("Return"));
-        ASSERT_TRUE(e2e::Eventually([&] { return !desktop->FindWindow(program->Pid(), title); }));
-        desktop->Focus(window);
-    }
-
-    e2e::Program* program = nullptr;
-    QString window;
-    QImage whole;
-};
+using Zooming = E2eTest;
 
 TEST_F(Zooming, DragF2SaveAndF3) {
     const QPoint origin = StartWithTheWholeSet();

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <thread>
 
-#include "model/ModelSupport.h"
-
 namespace e2e {
 
 testsupport::Bytes Document(int resolution, const std::vector<CStackItem>& regions) {
@@ -36,12 +34,33 @@ Program& E2eTest::StartTessaron(const QStringList& arguments) {
     return *programs.back();
 }
 
-QString E2eTest::MainWindow(const Program& program, const QString& title) {
-    const QString window = desktop->WaitForWindow(program.Pid(), title);
-    if (!window.isEmpty()) {
-        desktop->Focus(window);
+QPoint E2eTest::StartWithTheWholeSet() {
+    program = &StartTessaron();
+    window = MainWindow(*program, QStringLiteral("Untitled - Tessaron"));
+    EXPECT_FALSE(window.isEmpty()) << program->Output().toStdString();
+    whole = Render(Document(100, {kWholeSet}));
+    const std::optional<QPoint> origin = WaitForImage(whole);
+    EXPECT_TRUE(origin.has_value()) << "the whole set never showed";
+    return origin.value_or(QPoint());
+}
+
+void E2eTest::AnswerFileDialog(const QString& title, const QString& path) {
+    const QString dialog = desktop->WaitForWindow(program->Pid(), title);
+    ASSERT_FALSE(dialog.isEmpty()) << "no " << title.toStdString() << " dialog";
+    desktop->Focus(dialog);
+    desktop->Key(QStringLiteral("ctrl+a"));
+    desktop->Type(path);
+    desktop->Key(QStringLiteral("Return"));
+    ASSERT_TRUE(Eventually([&] { return !desktop->FindWindow(program->Pid(), title); }));
+    desktop->Focus(window);
+}
+
+QString E2eTest::MainWindow(const Program& owner, const QString& title) {
+    const QString found = desktop->WaitForWindow(owner.Pid(), title);
+    if (!found.isEmpty()) {
+        desktop->Focus(found);
     }
-    return window;
+    return found;
 }
 
 QImage E2eTest::Render(const testsupport::Bytes& document) {

@@ -12,9 +12,12 @@
 #include "Images.h"
 #include "Program.h"
 #include "XServer.h"
-#include "model/StackItem.h"
+#include "model/ModelSupport.h"
 
 namespace e2e {
+
+// The region of a new document.
+inline const CStackItem kWholeSet = modelsupport::Region(-2.0, -1.25, 2.5);
 
 // A document file's regions, bottom first, and its resolution.
 testsupport::Bytes Document(int resolution, const std::vector<CStackItem>& regions);
@@ -28,8 +31,14 @@ protected:
     void RequireTools(const QStringList& tools);
 
     Program& StartTessaron(const QStringList& arguments = {});
+    // Starts the program with no settings and waits for its window and the whole set; gives
+    // the image's place on the screen.
+    QPoint StartWithTheWholeSet();
+    // Answers the program's file dialog of that title with a path, then gives the main window
+    // the keyboard again.
+    void AnswerFileDialog(const QString& title, const QString& path);
     // Waits for the program's window of that whole title and gives it the keyboard.
-    QString MainWindow(const Program& program, const QString& title);
+    QString MainWindow(const Program& owner, const QString& title);
     // tessaron-render's image of the document, which the window must show as it is.
     QImage Render(const testsupport::Bytes& document);
     // Waits until the image shows whole on the screen; gives its top-left pixel.
@@ -48,6 +57,10 @@ protected:
     Sandbox sandbox;
     std::unique_ptr<Desktop> desktop;
     std::vector<std::unique_ptr<Program>> programs;
+    // The program StartWithTheWholeSet started, its main window and the image it shows.
+    Program* program = nullptr;
+    QString window;
+    QImage whole;
 };
 
 }  // namespace e2e

@@ -1,0 +1,51 @@
+#include "model/ModelSupport.h"
+#include "support/E2eTest.h"
+
+namespace {
+
+using e2e::Document;
+using e2e::E2eTest;
+using e2e::kWholeSet;
+using namespace std::chrono_literals;
+
+using StoppingARender = E2eTest;
+
+// Inside the set every pixel takes all 100 iterations: the slowest image there is.
+const CStackItem kInsideTheSet = modelsupport::Region(-0.3, -0.2, 0.2);
+
+TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialImage) {
+    RequireTools({QStringLiteral("xclip")});
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const testsupport::Bytes slow = Document(2000, {kWholeSet, kInsideTheSet});
+    const QImage full = Render(slow);
+    const QString path = File(QStringLiteral("slow.tsn"));
+    testsupport::WriteBytes(path.toStdString(), slow);
+
+    // Esc goes down once the first columns show; a render that ends before the key arrives is
+    // opened again.
+    std::optional<int> rendered;
+    QImage copied;
+    for (int attempt = 0; attempt < 5 && (!rendered || *rendered == full.width()); ++attempt) {
+        desktop->Key(QStringLiteral("ctrl+o"));
+        AnswerFileDialog(QStringLiteral("Open"), path);
+        ASSERT_TRUE(e2e::Eventually([&] {
+            const QImage corner = x->Grab(QRect(origin, QSize(4, 4)));
+            return e2e::CountDifferences(corner, full.copy(0, 0, 4, 4)) == 0;
+        })) << "the render never began";
+        desktop->KeyDown(QStringLiteral("Escape"));
+        desktop->Key(QStringLiteral("ctrl+c"));
+        copied = WaitForClipboardImage(full.size());
+        desktop->KeyUp(QStringLiteral("Escape"));
+        ASSERT_EQ(copied.size(), full.size()) << "no image of the document's size was copied";
+        rendered = e2e::RenderedColumns(copied, full);
+        ASSERT_TRUE(rendered) << "the copy is not the image's first columns followed by white";
+    }
+    EXPECT_LT(*rendered, full.width()) << "Esc never stopped a render";
+    EXPECT_GT(*rendered, 0);
+    const QRect shown(origin, QSize(300, 300));
+    EXPECT_EQ(e2e::CountDifferences(x->Grab(shown), copied.copy(0, 0, 300, 300)), 0)
+        << "the window does not show the partial image";
+}
+
+}  // namespace
