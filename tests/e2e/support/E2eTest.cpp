@@ -1,6 +1,8 @@
 #include "E2eTest.h"
 
 #include <QFile>
+
+#include <unistd.h>
 #include <thread>
 
 namespace e2e {
@@ -26,6 +28,29 @@ void E2eTest::RequireTools(const QStringList& tools) {
         GTEST_SKIP() << "End-to-end scenario skipped: this machine lacks " << missing.toStdString()
                      << " (scripts/run-tests.sh installs it)";
     }
+}
+
+void E2eTest::StartPrinter() {
+    RequireTools({QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("lpstat"),
+                  QStringLiteral("pdfinfo"), QStringLiteral("pdftoppm")});
+    if (IsSkipped()) {
+        return;
+    }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "Printing scenario skipped: the PDF printer needs root";
+    }
+    printer = std::make_unique<TestPrinter>(File(QStringLiteral("printer")));
+    ASSERT_TRUE(printer->Failure().isEmpty()) << printer->Failure().toStdString();
+}
+
+QProcessEnvironment E2eTest::Environment() const {
+    QProcessEnvironment environment = sandbox.Environment(x->Display());
+    // Without a printer of its own the program sees none, not the machine's.
+    environment.insert(QStringLiteral("CUPS_SERVER"), File(QStringLiteral("no-printer.sock")));
+    if (printer) {
+        printer->AddTo(environment);
+    }
+    return environment;
 }
 
 Program& E2eTest::StartTessaron(const QStringList& arguments) {

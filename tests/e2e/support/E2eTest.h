@@ -11,6 +11,7 @@
 #include "Desktop.h"
 #include "Images.h"
 #include "Program.h"
+#include "TestPrinter.h"
 #include "XServer.h"
 #include "model/ModelSupport.h"
 
@@ -29,6 +30,9 @@ protected:
 
     // Skips the scenario, saying so, when one of the programs is missing.
     void RequireTools(const QStringList& tools);
+    // Sets up the PDF printer the programs started from now on print on; skips the scenario
+    // where the machine cannot run one.
+    void StartPrinter();
 
     Program& StartTessaron(const QStringList& arguments = {});
     // Starts the program with no settings and waits for its window and the whole set; gives
@@ -50,12 +54,13 @@ protected:
     // The clipboard's image as another program reads it, once it is of that size.
     QImage WaitForClipboardImage(QSize size);
 
-    QProcessEnvironment Environment() const { return sandbox.Environment(x->Display()); }
+    QProcessEnvironment Environment() const;
     QString File(const QString& name) const { return sandbox.Path(name); }
 
     std::unique_ptr<XServer> x;
     Sandbox sandbox;
     std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<TestPrinter> printer;
     std::vector<std::unique_ptr<Program>> programs;
     // The program StartWithTheWholeSet started, its main window and the image it shows.
     Program* program = nullptr;

@@ -89,4 +89,28 @@ std::optional<int> RenderedColumns(const QImage& partial, const QImage& full) {
     return rendered;
 }
 
+std::optional<QRect> InkBounds(const QImage& page) {
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (Rgb(page, x, y) != 0xFFFFFFU) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds.isEmpty() ? std::nullopt : std::optional<QRect>(bounds);
+}
+
+int MisprintedPixels(const QImage& page, const QRect& printed, const QImage& image) {
+    int wrong = 0;
+    for (int v = 0; v < image.height(); ++v) {
+        for (int u = 0; u < image.width(); ++u) {
+            const double x = printed.left() + (u + 0.5) * printed.width() / image.width();
+            const double y = printed.top() + (v + 0.5) * printed.height() / image.height();
+            wrong += Rgb(page, static_cast<int>(x), static_cast<int>(y)) != Rgb(image, u, v);
+        }
+    }
+    return wrong;
+}
+
 }  // namespace e2e

@@ -26,4 +26,11 @@ bool ShowsOutline(const QImage& shown, const QImage& image, const QRect& outline
 // rendered ones coming first; gives how many are rendered.
 std::optional<int> RenderedColumns(const QImage& partial, const QImage& full);
 
+// The smallest rectangle holding every pixel of page that is not white.
+std::optional<QRect> InkBounds(const QImage& page);
+
+// How many pixels of image differ from the page's colour at their centres, when the image
+// covers printed on the page.
+int MisprintedPixels(const QImage& page, const QRect& printed, const QImage& image);
+
 }  // namespace e2e

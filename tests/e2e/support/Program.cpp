@@ -12,6 +12,11 @@ Sandbox::Sandbox() {
         QDir().mkpath(Path(folder));
     }
     QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The printer's filters run as another user and read their spool inside the sandbox.
+    QFile::setPermissions(QString::fromStdString(m_dir.Path().string()),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                              QFile::ExeGroup);
 }
 
 QString Sandbox::Path(const QString& name) const {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A PDF printer for tests and for trying printing by hand: a CUPS scheduler of its own (not the
+# machine's, no systemd) with one cups-pdf queue, which it makes the default. Needs root, since
+# CUPS runs the cups-pdf backend as root.
+#
+#   scripts/test-printer.sh start DIR   starts it; each printed job becomes a PDF file in DIR/pdf.
+#                                       Prints the environment a program prints with, e.g.
+#                                       CUPS_SERVER=DIR/cups.sock and PRINTER=<queue>.
+#   scripts/test-printer.sh stop DIR    stops it and removes the queue's configuration.
+#
+# Example: eval "$(scripts/test-printer.sh start /tmp/p)"; export CUPS_SERVER PRINTER;
+#          lp /etc/hostname; ls /tmp/p/pdf; scripts/test-printer.sh stop /tmp/p
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+}
+[ $# -eq 2 ] || usage
+command=$1
+dir=$(realpath -m "$2")
+# cups-pdf reads its settings from /etc/cups/cups-pdf-QUEUE.conf: one queue name per folder.
+queue="tessaron-pdf-$(printf %s "$dir" | md5sum | cut -c1-8)"
+conf="/etc/cups/cups-pdf-$queue.conf"
+
+write_config() {
+    mkdir -p "$dir"/{etc,spool,cache,state,log,pdf}
+    cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+    cat >"$dir/etc/cups-files.conf" <<EOF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+SystemGroup root
+EOF
+    printf 'Out %s\nLog %s\nLabel 0\n' "$dir/pdf" "$dir/log" >"$conf"
+}
+
+start() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "$0: the PDF printer needs root (CUPS runs cups-pdf as root)" >&2
+        exit 1
+    fi
+    write_config
+    cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+        </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+    echo $! >"$dir/cupsd.pid"
+    export CUPS_SERVER="$dir/cups.sock"
+    for _ in $(seq 100); do
+        lpstat -r >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if ! lpstat -r >/dev/null 2>&1; then
+        echo "$0: the CUPS scheduler did not start; see $dir/log" >&2
+        exit 1
+    fi
+    lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+        2>/dev/null
+    lpadmin -d "$queue"
+    echo "CUPS_SERVER=$CUPS_SERVER"
+    echo "PRINTER=$queue"
+}
+
+stop() {
+    if [ -f "$dir/cupsd.pid" ]; then
+        kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+        rm -f "$dir/cupsd.pid"
+    fi
+    rm -f "$conf"
+}
+
+case $command in
+    start) start ;;
+    stop) stop ;;
+    *) usage ;;
+esac

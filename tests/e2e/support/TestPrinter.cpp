@@ -1,0 +1,73 @@
+#include "TestPrinter.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "Tools.h"
+
+namespace e2e {
+namespace {
+
+const QString kScript = QStringLiteral(TESSARON_SOURCE_DIR "/scripts/test-printer.sh");
+
+}  // namespace
+
+TestPrinter::TestPrinter(const QString& folder) : m_folder(folder) {
+    const ToolResult started = RunTool(kScript, {QStringLiteral("start"), folder},
+                                       QProcessEnvironment::systemEnvironment());
+    if (!started.Ok()) {
+        m_failure = QString::fromLocal8Bit(started.err);
+        return;
+    }
+    for (const QString& line : QString::fromLocal8Bit(started.out).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            m_settings.insert(line.left(equals), line.mid(equals + 1));
+        }
+    }
+}
+
+TestPrinter::~TestPrinter() {
+    RunTool(kScript, {QStringLiteral("stop"), m_folder}, QProcessEnvironment::systemEnvironment());
+}
+
+void TestPrinter::AddTo(QProcessEnvironment& environment) const {
+    environment.insert(m_settings);
+}
+
+QStringList TestPrinter::WaitForPrintedFiles() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    AddTo(environment);
+    const QDir output(m_folder + QStringLiteral("/pdf"));
+    QStringList files;
+    Eventually([&] {
+        const ToolResult jobs =
+            RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}, environment);
+        files = output.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        return jobs.Ok() && jobs.out.trimmed().isEmpty() && !files.isEmpty();
+    });
+    for (QString& file : files) {
+        file = output.filePath(file);
+    }
+    return files;
+}
+
+PrintedPage ReadPdf(const QString& path, const QString& workFolder) {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    PrintedPage page;
+    const ToolResult info = RunTool(QStringLiteral("pdfinfo"), {path}, environment);
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    page.pages = pages.match(QString::fromUtf8(info.out)).captured(1).toInt();
+    const QString raster = workFolder + QStringLiteral("/page");
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-aa"), QStringLiteral("no"),
+             QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"),
+             QStringLiteral("-png"), path, raster},
+            environment);
+    page.firstPage = QImage(raster + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    return page;
+}
+
+}  // namespace e2e
