@@ -1,8 +1,14 @@
-# The two entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-.PHONY: run test bench
+# `make run` builds and starts the program, `make test` builds and runs every test,
+# `make install` installs it under PREFIX (default /usr/local; PREFIX=~/.local for one user).
+PREFIX ?= /usr/local
+.PHONY: run test bench install uninstall
 run:
 	scripts/run-program.sh
 test:
 	scripts/run-tests.sh
 bench:
 	scripts/run-bench.sh
+install:
+	scripts/install.sh "$(PREFIX)"
+uninstall:
+	scripts/install.sh --uninstall

@@ -53,9 +53,8 @@ QProcessEnvironment E2eTest::Environment() const {
     return environment;
 }
 
-Program& E2eTest::StartTessaron(const QStringList& arguments) {
-    programs.push_back(
-        std::make_unique<Program>(QStringLiteral(TESSARON_PROGRAM), arguments, Environment()));
+Program& E2eTest::Start(const QString& executable, const QStringList& arguments) {
+    programs.push_back(std::make_unique<Program>(executable, arguments, Environment()));
     return *programs.back();
 }
 

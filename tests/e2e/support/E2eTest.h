@@ -34,7 +34,10 @@ protected:
     // where the machine cannot run one.
     void StartPrinter();
 
-    Program& StartTessaron(const QStringList& arguments = {});
+    Program& Start(const QString& executable, const QStringList& arguments = {});
+    Program& StartTessaron(const QStringList& arguments = {}) {
+        return Start(QStringLiteral(TESSARON_PROGRAM), arguments);
+    }
     // Starts the program with no settings and waits for its window and the whole set; gives
     // the image's place on the screen.
     QPoint StartWithTheWholeSet();
