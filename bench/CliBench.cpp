@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
     const int all = ColumnEngine(0).ThreadCount();
     const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
     for (const int threads : counts) {
-        outputbench::Register(Name("Cli", threads),
-                              [&workspace, threads] { return RunRenderer(workspace, threads); });
         auto engine = std::make_shared<ColumnEngine>(threads);
-        outputbench::Register(Name("Compute", threads),
-                              [engine] { return outputbench::ComputeMilliseconds(*engine); });
+        outputbench::Register(Name("Cli", threads), [&workspace, engine, threads] {
+            const double compute = outputbench::ComputeMilliseconds(*engine);
+            return outputbench::Timing{RunRenderer(workspace, threads), compute};
+        });
     }
     const platform::Bitmap image = WholeSetImage();
     outputbench::Register("WritePpm", [&workspace, &image] {
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         if (!WriteImage(image, workspace.File("written.ppm"), "ppm").empty()) {
             throw std::runtime_error("cannot write the image");
         }
-        return outputbench::MillisecondsSince(start);
+        return outputbench::Timing{outputbench::MillisecondsSince(start), 0.0};
     });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -121,20 +121,18 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const int threads : counts) {
         const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
-        const outputbench::Figures compute = reporter.Of(Name("Compute", threads));
         std::printf(
             "tessaron-render, %2d threads: best %.1f ms, median %.1f ms; compute %.1f ms "
             "+ write %.1f ms; %.2fx (compute + write)\n",
-            threads, cli.best, cli.median, compute.median, write.median,
-            cli.median / (compute.median + write.median));
+            threads, cli.best, cli.median, cli.computeMedian, write.median,
+            cli.median / (cli.computeMedian + write.median));
     }
     for (const int threads : counts) {
         const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
         std::printf(
             "summary: cli threads=%d best_ms=%.1f median_ms=%.1f compute_ms=%.1f "
             "write_ms=%.1f\n",
-            threads, cli.best, cli.median, reporter.Of(Name("Compute", threads)).median,
-            write.median);
+            threads, cli.best, cli.median, cli.computeMedian, write.median);
     }
     benchmark::Shutdown();
     return 0;

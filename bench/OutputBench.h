@@ -40,12 +40,21 @@ inline double ComputeMilliseconds(ColumnEngine& engine) {
     return MillisecondsSince(start);
 }
 
-// One benchmark made of kRenders single runs, each timed by `run` in milliseconds.
-inline void Register(const std::string& name, std::function<double()> run) {
+// One run: the time the user waits, and the engine's time for the same image measured just
+// before it, so that both see the same load on the machine.
+struct Timing {
+    double ms = 0.0;
+    double computeMs = 0.0;
+};
+
+// One benchmark made of kRenders single runs; the engine's time shows as the counter compute_ms.
+inline void Register(const std::string& name, std::function<Timing()> run) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [run](benchmark::State& state) {
                                      for (auto _ : state) {
-                                         state.SetIterationTime(run() / 1000.0);
+                                         const Timing timing = run();
+                                         state.SetIterationTime(timing.ms / 1000.0);
+                                         state.counters["compute_ms"] = timing.computeMs;
                                      }
                                  })
         ->Iterations(1)
@@ -61,6 +70,7 @@ inline void Register(const std::string& name, std::function<double()> run) {
 struct Figures {
     double best = 0.0;
     double median = 0.0;
+    double computeMedian = 0.0;
 };
 
 // Prints the usual table and keeps each benchmark's best and median in milliseconds.
@@ -79,6 +89,8 @@ public:
                 figures.best = ms;
             } else if (run.aggregate_name == "median") {
                 figures.median = ms;
+                const auto compute = run.counters.find("compute_ms");
+                figures.computeMedian = compute != run.counters.end() ? compute->second.value : 0;
             }
         }
     }

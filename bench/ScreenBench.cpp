@@ -91,13 +91,13 @@ std::string Name(const char* what, int threads) {
 
 void PrintSummary(const outputbench::FiguresReporter& reporter, int threads) {
     const outputbench::Figures screen = reporter.Of(Name("Screen", threads));
-    const outputbench::Figures compute = reporter.Of(Name("Compute", threads));
     std::printf(
         "screen, %2d threads: best %.1f ms, median %.1f ms; compute %.1f ms; "
         "%.2fx compute\n",
-        threads, screen.best, screen.median, compute.median, screen.median / compute.median);
+        threads, screen.best, screen.median, screen.computeMedian,
+        screen.median / screen.computeMedian);
     std::printf("summary: screen threads=%d best_ms=%.1f median_ms=%.1f compute_ms=%.1f\n", threads,
-                screen.best, screen.median, compute.median);
+                screen.best, screen.median, screen.computeMedian);
 }
 
 }  // namespace
@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
     const int all = ColumnEngine(0).ThreadCount();
     const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
     for (const int threads : counts) {
-        outputbench::Register(Name("Screen", threads),
-                              [threads] { return RigFor(threads).Render(); });
-        outputbench::Register(Name("Compute", threads), [threads] {
-            return outputbench::ComputeMilliseconds(RigFor(threads).Engine());
+        outputbench::Register(Name("Screen", threads), [threads] {
+            ScreenRig& rig = RigFor(threads);
+            const double compute = outputbench::ComputeMilliseconds(rig.Engine());
+            return outputbench::Timing{rig.Render(), compute};
         });
     }
     benchmark::Initialize(&argc, argv);
