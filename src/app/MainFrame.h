@@ -37,6 +37,7 @@ public:
     ~CMainFrame() override;
 
     CTessaronView& View() const { return *m_pView; }
+    platform::DocumentFiles& Files() { return m_files; }
     platform::CommandRouter& Router() { return m_router; }
     const CommandActions& Actions() const { return *m_pActions; }
     void UpdateTitle();

@@ -1,5 +1,7 @@
 #include "TessaronApp.h"
 
+#include "app/AppStrings.h"
+
 #include <exception>
 #include <new>
 
@@ -16,8 +18,9 @@ bool DeliverReportingFailures(const std::function<bool()>& deliver,
 }
 
 CTessaronApp::CTessaronApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setOrganizationName(QStringLiteral("Orvanta"));
-    setApplicationName(QStringLiteral("Tessaron"));
+    setOrganizationName(QString::fromUtf8(appstrings::kCompany));
+    setApplicationName(QString::fromUtf8(appstrings::kAppTitle));
+    setApplicationVersion(QString::fromUtf8(appstrings::kVersion));
 }
 
 bool CTessaronApp::notify(QObject* receiver, QEvent* event) {

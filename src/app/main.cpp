@@ -1,8 +1,17 @@
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
-#include "app/MainFrame.h"
+#include "app/AppStrings.h"
 #include "app/TessaronApp.h"
+#include "app/TessaronInstance.h"
+#include "platform/core/StderrPrompts.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
 #include "platform/settings/SettingsProfile.h"
@@ -20,28 +29,98 @@ std::unique_ptr<ColumnEngine> MakeEngine() {
     }
 }
 
+platform::CommandLineInfo ParseArguments(int argc, char** argv) {
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    return platform::ParseCommandLine(parameters);
+}
+
+// Printing and unregistering need no desktop: with no display they run on Qt's offscreen
+// platform, so that a script can print from a terminal.
+void UseOffscreenWithoutDisplay(const platform::CommandLineInfo& info) {
+    using Command = platform::CommandLineInfo::ShellCommand;
+    const bool windowless = info.m_nShellCommand == Command::FilePrint ||
+                            info.m_nShellCommand == Command::FilePrintTo ||
+                            info.m_nShellCommand == Command::AppUnregister;
+    const bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (windowless && noDisplay && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// The system's printers, or the one named on the command line once it is chosen.
+class ChosenPrinters final : public platform::PrinterSource {
+public:
+    bool Select(const std::string& name) {
+        m_chosen = QPrinterInfo::printerInfo(QString::fromStdString(name));
+        return !m_chosen.isNull();
+    }
+    std::unique_ptr<QPrinter> DefaultPrinter() override {
+        return m_chosen.isNull() ? m_system.DefaultPrinter()
+                                 : std::make_unique<QPrinter>(m_chosen, QPrinter::HighResolution);
+    }
+    std::unique_ptr<QPrinter> PreviewPrinter() override { return m_system.PreviewPrinter(); }
+    bool ShowPrintDialog(QPrinter& printer, const platform::PrintInfo& info,
+                         QWidget* parent) override {
+        return m_system.ShowPrintDialog(printer, info, parent);
+    }
+
+private:
+    platform::SystemPrinters m_system;
+    QPrinterInfo m_chosen;
+};
+
+// With no screen to show a message box on, messages go to the terminal.
+std::unique_ptr<platform::UserPrompts> MakePrompts() {
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        return std::make_unique<platform::StderrPrompts>("tessaron");
+    }
+    return std::make_unique<platform::QtUserPrompts>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform::CommandLineInfo early = ParseArguments(argc, argv);
+    if (early.m_bShowVersion) {
+        std::cout << appstrings::kAppTitle << ' ' << appstrings::kVersion << '\n';
+        return 0;
+    }
+    UseOffscreenWithoutDisplay(early);
     CTessaronApp app(argc, argv);
+    // Qt has taken its own options out of the arguments by now.
+    const platform::CommandLineInfo info = ParseArguments(argc, argv);
 
     platform::SettingsProfile profile;
     DialogSettingsPrompt settingsPrompt;
-    CTessaronDoc document(profile);
-    document.SetSettingsPrompt(&settingsPrompt);
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     const std::unique_ptr<ColumnEngine> engine = MakeEngine();
-    platform::SystemPrinters printers;
-    platform::QtUserPrompts prompts;
-    CMainFrame frame(document,
-                     FrameServices{*keys, *engine, printers, prompts, platform::AskOpenPath});
-    keys->SetMainWindow(&frame);
-    prompts.SetParent(&frame);
-    settingsPrompt.SetMainWindow(&frame);
-    app.SetPrompts(&prompts);
-    document.SendInitialUpdate();
-    frame.show();
-    const int result = CTessaronApp::exec();
+    ChosenPrinters printers;
+    const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts();
+    auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
+    app.SetPrompts(prompts.get());
+
+    TessaronInstance instance(InstanceServices{
+        profile, FrameServices{*keys, *engine, printers, *prompts, platform::AskOpenPath},
+        [&](const std::string& name) { return printers.Select(name); },
+        platform::DesktopFolders::FromEnvironment(), CTessaronApp::applicationFilePath(),
+        platform::RemoteRequestServer::SocketPath(
+            QFileInfo(CTessaronApp::applicationFilePath()).fileName()),
+        [&](CTessaronDoc& document, CMainFrame& frame) {
+            document.SetSettingsPrompt(&settingsPrompt);
+            settingsPrompt.SetMainWindow(&frame);
+            keys->SetMainWindow(&frame);
+            if (windowPrompts != nullptr) {
+                windowPrompts->SetParent(&frame);
+            }
+        }});
+    int status = 0;
+    if (const std::optional<int> endsNow = instance.InitInstance(info)) {
+        status = *endsNow;
+    } else {
+        status = CTessaronApp::exec();
+    }
+    instance.ExitInstance();
     app.SetPrompts(nullptr);
-    return result;
+    return status;
 }

@@ -281,3 +281,22 @@ TEST_F(DocumentFilesTest, ClosingAfterOpeningWritesTheFileResolutionToTheSetting
     EXPECT_EQ(profile.GetProfileInt("Settings", "Resolution", 0), 640);
     EXPECT_EQ(CTessaronDoc(profile).GetResolution(), 640);
 }
+
+TEST_F(DocumentFilesTest, OpenedAndSavedDocumentsGoToTheTopOfTheRecentList) {
+    platform::RecentFileList recent(4);
+    files.SetRecentFileList(&recent);
+    WriteBytes(dir.File("a.tsn"), DocumentBytes(100, 1, {Region(-2.0, -1.25, 2.5)}));
+    ASSERT_TRUE(files.OpenDocumentFile(dir.File("a.tsn")));
+    prompts.savePath = dir.File("b.tsn");
+    ASSERT_TRUE(files.SaveAs());
+    ASSERT_TRUE(files.OpenDocumentFile(dir.File("a.tsn")));
+    EXPECT_EQ(files.Open(dir.File("missing.tsn")), platform::DocumentFiles::OpenResult::Failed);
+    ASSERT_EQ(recent.GetSize(), 2U);
+    EXPECT_EQ(recent[0], dir.File("a.tsn"));
+    EXPECT_EQ(recent[1], dir.File("b.tsn"));
+
+    ZoomTwice();
+    prompts.answer = Answer::Cancel;
+    EXPECT_EQ(files.Open(dir.File("b.tsn")), platform::DocumentFiles::OpenResult::Cancelled);
+    EXPECT_EQ(recent[0], dir.File("a.tsn"));
+}

@@ -6,9 +6,9 @@
 
 #include "CommandLine.h"
 #include "ImageExport.h"
-#include "StderrPrompts.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/DocumentFiles.h"
+#include "platform/core/StderrPrompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
@@ -50,7 +50,7 @@ std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& docume
 }
 
 int Run(const RenderRequest& request) {
-    StderrPrompts prompts;
+    platform::StderrPrompts prompts("tessaron-render");
     const std::string format = ImageFormatFor(request.output);
     if (format.empty()) {
         prompts.ShowError("Cannot tell the image format of " + request.output +

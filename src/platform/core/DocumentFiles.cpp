@@ -51,15 +51,22 @@ bool DocumentFiles::NewDocument() {
     return true;
 }
 
-bool DocumentFiles::OpenDocumentFile(const std::string& path) {
+DocumentFiles::OpenResult DocumentFiles::Open(const std::string& path) {
     if (!SaveModified()) {
-        return false;
+        return OpenResult::Cancelled;
     }
     if (!OnOpenDocument(path)) {
-        return false;
+        return OpenResult::Failed;
     }
+    AddToRecentFileList(path);
     m_document.SendInitialUpdate();
-    return true;
+    return OpenResult::Opened;
+}
+
+void DocumentFiles::AddToRecentFileList(const std::string& path) {
+    if (m_pRecentFiles != nullptr) {
+        m_pRecentFiles->Add(path);
+    }
 }
 
 bool DocumentFiles::OnOpenDocument(const std::string& path) {
@@ -121,7 +128,11 @@ bool DocumentFiles::Save() {
     if (m_document.GetPathName().empty()) {
         return SaveAs();
     }
-    return OnSaveDocument(m_document.GetPathName());
+    if (!OnSaveDocument(m_document.GetPathName())) {
+        return false;
+    }
+    AddToRecentFileList(m_document.GetPathName());
+    return true;
 }
 
 bool DocumentFiles::SaveAs() {
@@ -134,6 +145,7 @@ bool DocumentFiles::SaveAs() {
         return false;
     }
     m_document.SetPathName(*path);
+    AddToRecentFileList(*path);
     return true;
 }
 

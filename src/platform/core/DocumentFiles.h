@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Document.h"
+#include "RecentFileList.h"
 #include "UserPrompts.h"
 
 namespace platform {
@@ -19,9 +20,16 @@ public:
     DocumentFiles(Document& document, UserPrompts& prompts)
         : m_document(document), m_prompts(prompts) {}
 
+    enum class OpenResult { Opened, Cancelled, Failed };
+
+    // A document opened or saved under a new name goes to the top of the list.
+    void SetRecentFileList(RecentFileList* list) { m_pRecentFiles = list; }
+
     // Asks to save a modified document first; false when the user cancelled.
     bool NewDocument();
-    bool OpenDocumentFile(const std::string& path);
+    bool OpenDocumentFile(const std::string& path) { return Open(path) == OpenResult::Opened; }
+    // Open, telling a cancelled save question from a document that could not be opened.
+    OpenResult Open(const std::string& path);
     bool Save();
     bool SaveAs();
     // While the document is modified asks "Save changes to ...?"; false means cancel.
@@ -33,9 +41,11 @@ public:
 
 private:
     bool FailLoad(const std::string& message);
+    void AddToRecentFileList(const std::string& path);
 
     Document& m_document;
     UserPrompts& m_prompts;
+    RecentFileList* m_pRecentFiles = nullptr;
 };
 
 }  // namespace platform

@@ -33,4 +33,10 @@ bool MemoryProfile::RemoveSection(const std::string& section) {
     return true;
 }
 
+bool MemoryProfile::RemoveAll() {
+    m_values.clear();
+    m_strings.clear();
+    return true;
+}
+
 }  // namespace platform

@@ -20,6 +20,8 @@ public:
                                     const std::string& value) = 0;
     // Removes every entry of the section.
     virtual bool RemoveSection(const std::string& section) = 0;
+    // Removes the whole store, so that nothing of the program's settings is left.
+    virtual bool RemoveAll() = 0;
 };
 
 // A profile held in memory, for tests and for runs that must not touch the user's settings.
@@ -33,6 +35,8 @@ public:
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value) override;
     bool RemoveSection(const std::string& section) override;
+    bool RemoveAll() override;
+    bool IsEmpty() const { return m_values.empty() && m_strings.empty(); }
 
 private:
     std::map<std::pair<std::string, std::string>, int> m_values;
@@ -56,6 +60,7 @@ public:
         return true;
     }
     bool RemoveSection(const std::string&) override { return true; }
+    bool RemoveAll() override { return true; }
 
 private:
     Profile& m_source;

@@ -129,8 +129,11 @@ bool DesktopRegistration::WriteIcons(const DesktopIcons& icons, bool& changed) c
     const auto write = [&](const std::vector<QImage>& images, const char* context,
                            const QString& name) {
         for (const QImage& image : images) {
-            if (image.isNull() || image.width() != image.height() ||
-                !WriteIfChanged(IconPath(context, name, image.width()), Png(image), changed)) {
+            // An icon the program lacks is left out; the desktop shows its own in its place.
+            if (image.isNull() || image.width() != image.height()) {
+                continue;
+            }
+            if (!WriteIfChanged(IconPath(context, name, image.width()), Png(image), changed)) {
                 return false;
             }
         }

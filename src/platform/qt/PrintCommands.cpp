@@ -33,21 +33,23 @@ bool PrintCommands::DoPreparePrinting(PrintInfo& info) {
     return m_printers.ShowPrintDialog(*info.m_pPrinter, info, m_view.PrintParent());
 }
 
-void PrintCommands::Print(bool direct) {
+bool PrintCommands::Print(bool direct) {
     std::unique_ptr<QPrinter> printer = m_printers.DefaultPrinter();
     if (!printer) {
         m_prompts.ShowMessage(kNoPrinter, UserPrompts::Icon::Warning, UserPrompts::Buttons::Ok);
-        return;
+        return false;
     }
     PrintInfo info;
     info.m_bDirect = direct;
     info.m_pPrinter = printer.get();
     if (!m_view.OnPreparePrinting(info)) {
-        return;
+        return false;
     }
     if (!PrintPages(*printer, info)) {
         m_prompts.ShowError(kPrintFailed);
+        return false;
     }
+    return true;
 }
 
 bool PrintCommands::PrintPages(QPrinter& printer, const PrintInfo& info) {
@@ -72,6 +74,7 @@ void PrintCommands::OnFilePrintPreview() {
     }
     std::unique_ptr<QPrinter> printer = m_printers.PreviewPrinter();
     PrintInfo info;
+    info.m_nNumPreviewPages = m_nPreviewPages == 2 ? 2 : 1;
     info.m_bPreview = true;
     info.m_pPrinter = printer.get();
     if (!m_view.OnPreparePrinting(info)) {
@@ -120,6 +123,7 @@ void PrintCommands::EndPreview() {
         m_bEndAfterDrawing = true;
         return;
     }
+    m_nPreviewPages = m_preview->PagesSideBySide();
     m_host.EndPreview(*m_preview);
     m_preview->deleteLater();
     m_preview = nullptr;

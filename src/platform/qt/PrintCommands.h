@@ -21,17 +21,21 @@ public:
     PrintCommands& operator=(const PrintCommands&) = delete;
 
     void OnFilePrint() { Print(false); }
-    void OnFilePrintDirect() { Print(true); }
+    // Prints on the printer in use without the dialog; false when nothing was printed.
+    bool OnFilePrintDirect() { return Print(true); }
     void OnFilePrintPreview();
     void EndPreview();
     bool IsPreviewing() const { return !m_preview.isNull(); }
     PreviewPanel* Preview() const { return m_preview.data(); }
+    // The pages side by side that the last preview showed; 0 before any preview.
+    int PreviewPages() const { return m_nPreviewPages; }
+    void SetPreviewPages(int pages) { m_nPreviewPages = pages; }
 
     // Shows the print dialog, except for a preview or a direct print; false when cancelled.
     bool DoPreparePrinting(PrintInfo& info);
 
 private:
-    void Print(bool direct);
+    bool Print(bool direct);
     bool PrintPages(QPrinter& printer, const PrintInfo& info);
     void DrawPreviewPages(QPrinter& pages, const PrintInfo& info);
 
@@ -42,6 +46,7 @@ private:
     QPointer<PreviewPanel> m_preview;
     bool m_bDrawingPreview = false;   // the preview's pages are being drawn right now
     bool m_bEndAfterDrawing = false;  // the preview was ended meanwhile
+    int m_nPreviewPages = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "SettingsProfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform {
 namespace {
 
@@ -44,6 +48,17 @@ bool SettingsProfile::WriteProfileString(const std::string& section, const std::
 bool SettingsProfile::RemoveSection(const std::string& section) {
     m_settings.remove(QString::fromStdString(section));
     return Sync();
+}
+
+bool SettingsProfile::RemoveAll() {
+    m_settings.clear();
+    m_settings.sync();
+    const QFileInfo file(m_settings.fileName());
+    if (file.exists() && !QFile::remove(file.filePath())) {
+        return false;
+    }
+    QDir().rmdir(file.path());
+    return true;
 }
 
 bool SettingsProfile::Sync() {

@@ -22,6 +22,8 @@ public:
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value) override;
     bool RemoveSection(const std::string& section) override;
+    // Deletes the settings file, and its folder when nothing else is left in it.
+    bool RemoveAll() override;
 
 private:
     bool Sync();

@@ -54,3 +54,21 @@ TEST(SettingsProfile, KeepsStringsAndRemovesAWholeSection) {
     EXPECT_EQ(again.GetProfileString("Recent File List", "File2", "gone"), "gone");
     EXPECT_EQ(again.GetProfileInt("Settings", "Resolution", 100), 300);
 }
+
+TEST(SettingsProfile, RemovingAllDeletesTheFileAndAFolderLeftEmpty) {
+    QTemporaryDir home;
+    const QString company = home.filePath("Orvanta");
+    {
+        platform::SettingsProfile profile(company + "/Tessaron.conf");
+        profile.WriteProfileInt("Settings", "Resolution", 640);
+        EXPECT_TRUE(profile.RemoveAll());
+    }
+    EXPECT_FALSE(QFile::exists(company + "/Tessaron.conf"));
+    EXPECT_FALSE(QFile::exists(company));
+
+    platform::SettingsProfile profile(company + "/Tessaron.conf");
+    profile.WriteProfileInt("Settings", "Resolution", 640);
+    QSettings(company + "/Other.conf", QSettings::NativeFormat).setValue("a", 1);
+    EXPECT_TRUE(profile.RemoveAll());
+    EXPECT_TRUE(QFile::exists(company + "/Other.conf"));
+}

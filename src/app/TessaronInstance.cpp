@@ -1,0 +1,177 @@
+#include "TessaronInstance.h"
+
+#include <QImage>
+#include <filesystem>
+#include <system_error>
+
+#include "app/AppStrings.h"
+#include "platform/core/Profile.h"
+
+namespace {
+
+using Command = platform::CommandLineInfo::ShellCommand;
+
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPreviewPages = "PreviewPages";
+constexpr const char* kUnregistered =
+    "System registry entries have been removed and the INI file (if any) was deleted.";
+
+platform::DesktopIcons DocumentIcons() {
+    return {{QImage(":/res/icons/tessaron-16.xpm"), QImage(":/res/icons/tessaron-32.xpm")},
+            {QImage(":/res/icons/document-16.xpm"), QImage(":/res/icons/document-32.xpm")}};
+}
+
+// A path from the command line stays valid whatever the working folder later is.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+TessaronInstance::TessaronInstance(InstanceServices services)
+    : m_services(std::move(services)), m_docTemplate(appstrings::kDocTemplate) {}
+
+TessaronInstance::~TessaronInstance() = default;
+
+platform::DesktopRegistration TessaronInstance::Registration() const {
+    using Field = platform::DocTemplate::DocStringIndex;
+    return platform::DesktopRegistration(
+        platform::DesktopType{
+            appstrings::kAppTitle, appstrings::kComment, appstrings::kAppId, appstrings::kMimeType,
+            "*" + m_docTemplate.GetDocString(Field::filterExt),
+            m_docTemplate.GetDocString(Field::regFileTypeName), "Education;Math;"},
+        m_services.desktopFolders);
+}
+
+std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInfo& info) {
+    LoadStdProfileSettings();
+    Registration().Register(m_services.programPath, DocumentIcons());
+    if (const std::optional<int> status = ProcessShellCommand(info)) {
+        return status;
+    }
+    EnableShellOpen();
+    ShowMainWindow();
+    return std::nullopt;
+}
+
+void TessaronInstance::LoadStdProfileSettings() {
+    m_recentFiles.ReadList(m_services.profile);
+    m_nNumPreviewPages = m_services.profile.GetProfileInt(kSettingsSection, kPreviewPages, 0);
+}
+
+void TessaronInstance::CreateFrame() {
+    m_pDocument = std::make_unique<CTessaronDoc>(m_services.profile);
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDocument, m_services.frame);
+    m_pFrame->Files().SetRecentFileList(&m_recentFiles);
+    m_pFrame->View().Printing().SetPreviewPages(m_nNumPreviewPages);
+    if (m_services.onFrameCreated) {
+        m_services.onFrameCreated(*m_pDocument, *m_pFrame);
+    }
+}
+
+std::optional<int> TessaronInstance::ProcessShellCommand(const platform::CommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case Command::FileOpen:
+            CreateFrame();
+            return OpenAtStart(info.m_strFileName) ? std::nullopt : std::optional<int>(1);
+        case Command::FilePrint:
+        case Command::FilePrintTo:
+            return PrintAtStart(info);
+        case Command::AppUnregister:
+            return Unregister();
+        case Command::FileNew:
+        case Command::FileDDE:
+            break;
+    }
+    CreateFrame();
+    m_pDocument->SendInitialUpdate();
+    return std::nullopt;
+}
+
+bool TessaronInstance::OpenAtStart(const std::string& path) {
+    const bool opened = m_pFrame->Files().OpenDocumentFile(AbsolutePath(path));
+    m_pFrame->UpdateTitle();
+    return opened;
+}
+
+// The document is printed by the view with no dialog and no window, and the program ends.
+int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
+    if (info.m_strFileName.empty()) {
+        m_services.frame.prompts.ShowError("No document was named to print.");
+        return 1;
+    }
+    CreateFrame();
+    if (!OpenAtStart(info.m_strFileName)) {
+        return 1;
+    }
+    const std::string printer =
+        info.m_nShellCommand == Command::FilePrintTo ? info.m_strPrinterName : "";
+    const std::string failure = PrintOpenDocument(printer);
+    return failure.empty() ? 0 : 1;
+}
+
+// Driver and port mean nothing here: a printer is known by its name alone.
+std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
+    if (!printer.empty() && !m_services.selectPrinter(printer)) {
+        m_services.frame.prompts.ShowError("The printer \"" + printer + "\" is not installed.");
+        return "the printer is not installed";
+    }
+    return m_pFrame->View().Printing().OnFilePrintDirect() ? ""
+                                                           : "the document could not be printed";
+}
+
+int TessaronInstance::Unregister() {
+    Registration().Unregister();
+    m_services.profile.RemoveAll();
+    m_bSettingsRemoved = true;
+    m_services.frame.prompts.ShowMessage(kUnregistered, platform::UserPrompts::Icon::Information,
+                                         platform::UserPrompts::Buttons::Ok);
+    return 0;
+}
+
+void TessaronInstance::EnableShellOpen() {
+    m_pServer = std::make_unique<platform::RemoteRequestServer>(
+        [this](const platform::ExecuteRequest& request) { return OnRemoteRequest(request); });
+    m_pServer->Listen(m_services.socketPath);
+}
+
+void TessaronInstance::ShowMainWindow() {
+    m_pFrame->setWindowState(m_pFrame->windowState() & ~Qt::WindowMinimized);
+    m_pFrame->show();
+    m_pFrame->raise();
+    m_pFrame->activateWindow();
+    m_pFrame->setAcceptDrops(true);
+}
+
+std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& request) {
+    using Kind = platform::ExecuteRequest::Kind;
+    if (request.kind == Kind::Open) {
+        ShowMainWindow();
+    }
+    const platform::DocumentFiles::OpenResult result = m_pFrame->Files().Open(request.path);
+    m_pFrame->UpdateTitle();
+    if (result == platform::DocumentFiles::OpenResult::Cancelled) {
+        return "the user kept the document that was open";
+    }
+    if (result == platform::DocumentFiles::OpenResult::Failed) {
+        return "the document could not be opened";
+    }
+    return request.kind == Kind::Open
+               ? ""
+               : PrintOpenDocument(request.kind == Kind::PrintTo ? request.printer : "");
+}
+
+void TessaronInstance::ExitInstance() {
+    if (m_bSettingsRemoved) {
+        return;
+    }
+    m_recentFiles.WriteList(m_services.profile);
+    if (m_pFrame) {
+        m_nNumPreviewPages = m_pFrame->View().Printing().PreviewPages();
+    }
+    if (m_nNumPreviewPages != 0) {
+        m_services.profile.WriteProfileInt(kSettingsSection, kPreviewPages, m_nNumPreviewPages);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "model/TessaronDoc.h"
+#include "platform/core/CommandLineInfo.h"
+#include "platform/core/DocTemplate.h"
+#include "platform/core/ExecuteRequest.h"
+#include "platform/core/RecentFileList.h"
+#include "platform/qt/DesktopRegistration.h"
+#include "platform/qt/RemoteRequestServer.h"
+
+// What the running program is given to work with, so that tests can give their own.
+struct InstanceServices {
+    platform::Profile& profile;
+    FrameServices frame;
+    // Makes the named printer the one printing uses; false when it is not installed.
+    std::function<bool(const std::string& name)> selectPrinter;
+    platform::DesktopFolders desktopFolders;
+    QString programPath;  // the executable the desktop starts
+    QString socketPath;   // where remote requests are taken; empty for none
+    // Connects what needs the window, once the document and the window exist.
+    std::function<void(CTessaronDoc&, CMainFrame&)> onFrameCreated;
+};
+
+// The running program from start-up to exit: the settings, the recent-file list, the one
+// document and its window, the desktop registration, the command line and remote requests.
+class TessaronInstance {
+public:
+    explicit TessaronInstance(InstanceServices services);
+    ~TessaronInstance();
+    TessaronInstance(const TessaronInstance&) = delete;
+    TessaronInstance& operator=(const TessaronInstance&) = delete;
+
+    // Start-up in order. Gives the exit status when the program is to end at once, and nothing
+    // when the main window shows and the event loop is to run.
+    std::optional<int> InitInstance(const platform::CommandLineInfo& info);
+    // The recent-file list and the preview's pages written back, unless settings were removed.
+    void ExitInstance();
+
+    CMainFrame* MainFrame() const { return m_pFrame.get(); }
+    CTessaronDoc* Document() const { return m_pDocument.get(); }
+    platform::RecentFileList& RecentFiles() { return m_recentFiles; }
+    const platform::DocTemplate& DocTemplate() const { return m_docTemplate; }
+    platform::DesktopRegistration Registration() const;
+
+private:
+    void LoadStdProfileSettings();
+    void CreateFrame();
+    std::optional<int> ProcessShellCommand(const platform::CommandLineInfo& info);
+    bool OpenAtStart(const std::string& path);
+    int PrintAtStart(const platform::CommandLineInfo& info);
+    int Unregister();
+    void EnableShellOpen();
+    void ShowMainWindow();
+    std::string OnRemoteRequest(const platform::ExecuteRequest& request);
+    std::string PrintOpenDocument(const std::string& printer);
+
+    InstanceServices m_services;
+    platform::DocTemplate m_docTemplate;
+    platform::RecentFileList m_recentFiles{4};
+    int m_nNumPreviewPages = 0;
+    std::unique_ptr<CTessaronDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<platform::RemoteRequestServer> m_pServer;
+    bool m_bSettingsRemoved = false;
+};

@@ -1,0 +1,152 @@
+#include "app/TessaronInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "model/ModelSupport.h"
+#include "platform/core/Profile.h"
+#include "support/QtWait.h"
+#include "support/TestSupport.h"
+#include "view/ViewSupport.h"
+
+namespace {
+
+using Command = platform::CommandLineInfo::ShellCommand;
+
+class TessaronInstanceTest : public ::testing::Test {
+protected:
+    TessaronInstanceTest() {
+        testsupport::WriteBytes(Document("Sea Horse.tsn"),
+                                modelsupport::DocumentBytes(
+                                    200, 2, {CStackItem{}, modelsupport::Region(-0.8, -0.2, 0.2)}));
+        testsupport::WriteBytes(Document("damaged.tsn"), {1, 2, 3});
+    }
+
+    std::string Document(const std::string& name) const { return files.File(name); }
+
+    std::unique_ptr<TessaronInstance> Start(std::vector<std::string> parameters) {
+        auto instance = std::make_unique<TessaronInstance>(InstanceServices{
+            profile,
+            FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; }},
+            [this](const std::string& name) { return name == "Office"; },
+            platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
+            "/opt/tessaron/bin/tessaron",
+            xdg.filePath("tessaron.system"),
+            {}});
+        status = instance->InitInstance(platform::ParseCommandLine(parameters));
+        return instance;
+    }
+
+    QString DesktopEntry() const {
+        return xdg.filePath("data/applications/com.orvanta.Tessaron.desktop");
+    }
+
+    testsupport::TempDir files;
+    QTemporaryDir xdg;
+    platform::MemoryProfile profile;
+    viewsupport::FakeKeys keys;
+    ColumnEngine engine{2};
+    viewsupport::PdfPrinters printers;
+    testsupport::RecordingPrompts prompts;
+    std::optional<int> status;
+};
+
+TEST_F(TessaronInstanceTest, APlainStartShowsANewDocumentAndRegistersWithTheDesktop) {
+    const auto instance = Start({});
+    EXPECT_FALSE(status);
+    ASSERT_NE(instance->MainFrame(), nullptr);
+    EXPECT_TRUE(instance->MainFrame()->isVisible());
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
+    EXPECT_EQ(instance->RecentFiles().GetSize(), 0U);
+    EXPECT_TRUE(QFileInfo::exists(DesktopEntry()));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(TessaronInstanceTest, APathIsOpenedAtStartAndTheListIsWrittenBackAtExit) {
+    profile.WriteProfileString("Recent File List", "File1", "/old.tsn");
+    const auto instance = Start({Document("Sea Horse.tsn")});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(instance->Document()->GetResolution(), 200);
+    instance->ExitInstance();
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", ""), Document("Sea Horse.tsn"));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", ""), "/old.tsn");
+    EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), -1);
+}
+
+TEST_F(TessaronInstanceTest, ADocumentThatCannotBeOpenedEndsTheProgramWithoutAWindow) {
+    for (const char* name : {"damaged.tsn", "missing.tsn"}) {
+        prompts.messages.clear();
+        const auto instance = Start({Document(name)});
+        ASSERT_EQ(status, 1);
+        EXPECT_TRUE(instance->MainFrame() == nullptr || !instance->MainFrame()->isVisible());
+        ASSERT_EQ(prompts.messages.size(), 1U) << name;
+    }
+    EXPECT_EQ(prompts.messages[0], Document("missing.tsn") + " was not found.");
+}
+
+TEST_F(TessaronInstanceTest, PrintSwitchesPrintDirectlyAndEnd) {
+    {
+        const auto instance = Start({"-p", Document("Sea Horse.tsn")});
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(instance->MainFrame()->isVisible());
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
+        EXPECT_EQ(printers.dialogs, 0);
+    }
+    std::remove(printers.file.c_str());
+    Start({"/pt", Document("Sea Horse.tsn"), "Elsewhere", "driver", "port"});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(prompts.messages.back(), "The printer \"Elsewhere\" is not installed.");
+    Start({"/p", Document("damaged.tsn")});
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(printers.file)));
+    Start({"/pt", Document("Sea Horse.tsn"), "Office", "driver", "port"});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
+}
+
+TEST_F(TessaronInstanceTest, UnregisterRemovesTheRegistrationAndEverySetting) {
+    Start({})->ExitInstance();
+    profile.WriteProfileString("Recent File List", "File1", "/a.tsn");
+    ASSERT_TRUE(QFileInfo::exists(DesktopEntry()));
+
+    const auto instance = Start({"/UNREGSERVER"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(instance->MainFrame(), nullptr);
+    EXPECT_EQ(prompts.messages.back(),
+              "System registry entries have been removed and the INI file (if any) was deleted.");
+    instance->ExitInstance();
+    EXPECT_FALSE(QFileInfo::exists(DesktopEntry()));
+    EXPECT_FALSE(QFileInfo::exists(xdg.filePath("config/mimeapps.list")));
+    EXPECT_TRUE(profile.IsEmpty());
+}
+
+TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChangesNothing) {
+    const auto instance = Start({"/dde"});
+    ASSERT_FALSE(status);
+    const auto exchange = [&](const QByteArray& request) {
+        QLocalSocket client;
+        client.connectToServer(xdg.filePath("tessaron.system"));
+        EXPECT_TRUE(client.waitForConnected(1000));
+        client.write(request);
+        EXPECT_EVENTUALLY(client.canReadLine());
+        return client.readLine().trimmed().toStdString();
+    };
+    EXPECT_EQ(exchange("[open(\"" + QByteArray::fromStdString(Document("damaged.tsn")) + "\"]\n")
+                  .substr(0, 6),
+              "ERROR ");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
+    EXPECT_EQ(
+        exchange("[open(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) + "\")]\n"),
+        "OK");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
+              "ERROR the document could not be opened");
+}
+
+}  // namespace
