@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/AppStrings.h"
+#include "app/FileDrops.h"
 #include "platform/core/Profile.h"
 
 namespace {
@@ -53,6 +54,8 @@ std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInf
     }
     EnableShellOpen();
     ShowMainWindow();
+    new FileDrops(*m_pFrame,
+                  [this](const std::vector<std::string>& paths) { OpenDroppedFiles(paths); });
     return std::nullopt;
 }
 
@@ -142,7 +145,6 @@ void TessaronInstance::ShowMainWindow() {
     m_pFrame->show();
     m_pFrame->raise();
     m_pFrame->activateWindow();
-    m_pFrame->setAcceptDrops(true);
 }
 
 std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& request) {
@@ -161,6 +163,19 @@ std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& re
     return request.kind == Kind::Open
                ? ""
                : PrintOpenDocument(request.kind == Kind::PrintTo ? request.printer : "");
+}
+
+// Each file opens as File > Open opens it, so the save question comes before the first; a
+// cancelled question leaves the rest unopened.
+void TessaronInstance::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    m_pFrame->activateWindow();
+    for (const std::string& path : paths) {
+        const platform::DocumentFiles::OpenResult result = m_pFrame->Files().Open(path);
+        m_pFrame->UpdateTitle();
+        if (result == platform::DocumentFiles::OpenResult::Cancelled) {
+            break;
+        }
+    }
 }
 
 void TessaronInstance::ExitInstance() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "model/TessaronDoc.h"
@@ -60,6 +61,7 @@ private:
     void ShowMainWindow();
     std::string OnRemoteRequest(const platform::ExecuteRequest& request);
     std::string PrintOpenDocument(const std::string& printer);
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     InstanceServices m_services;
     platform::DocTemplate m_docTemplate;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,22 @@
 namespace {
 
 using Command = platform::CommandLineInfo::ShellCommand;
+
+// Drags the files onto the window and drops them, as the file manager does; true when the
+// window took the drag.
+bool DropFiles(QWidget& window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return enter.isAccepted();
+}
+
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path));
+}
 
 class TessaronInstanceTest : public ::testing::Test {
 protected:
@@ -147,6 +167,41 @@ TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChang
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
     EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
               "ERROR the document could not be opened");
+}
+
+TEST_F(TessaronInstanceTest, DroppedFilesOpenInTurnAfterOneSaveQuestion) {
+    const auto instance = Start({});
+    CMainFrame& frame = *instance->MainFrame();
+    // The window is where drops land: nothing inside it takes them first.
+    EXPECT_FALSE(frame.View().viewport()->acceptDrops());
+    EXPECT_FALSE(frame.View().acceptDrops());
+    for (const char* name : {"a.tsn", "b.tsn"}) {
+        testsupport::WriteBytes(Document(name),
+                                modelsupport::DocumentBytes(300, 1, {CStackItem{}}));
+    }
+    instance->Document()->SetModifiedFlag(true);
+    prompts.answer = platform::UserPrompts::Answer::No;
+
+    EXPECT_TRUE(DropFiles(frame, {FileUrl(Document("a.tsn")), QUrl("https://example.org/r.tsn"),
+                                  FileUrl(Document("damaged.tsn")), FileUrl(Document("b.tsn"))}));
+
+    EXPECT_EQ(prompts.messages,
+              (std::vector<std::string>{"Save changes to Untitled?", "Unexpected file format."}));
+    EXPECT_EQ(frame.windowTitle(), "b.tsn - Tessaron");
+    ASSERT_EQ(instance->RecentFiles().GetSize(), 2U);
+    EXPECT_EQ(instance->RecentFiles()[0], Document("b.tsn"));
+    EXPECT_EQ(instance->RecentFiles()[1], Document("a.tsn"));
+}
+
+TEST_F(TessaronInstanceTest, ACancelledSaveQuestionLeavesTheDroppedFilesUnopened) {
+    const auto instance = Start({});
+    instance->Document()->SetModifiedFlag(true);
+    prompts.answer = platform::UserPrompts::Answer::Cancel;
+    EXPECT_TRUE(DropFiles(*instance->MainFrame(),
+                          {FileUrl(Document("Sea Horse.tsn")), FileUrl(Document("a.tsn"))}));
+    EXPECT_FALSE(DropFiles(*instance->MainFrame(), {QUrl("https://example.org/r.tsn")}));
+    EXPECT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
 }
 
 }  // namespace
