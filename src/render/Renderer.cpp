@@ -19,30 +19,35 @@ ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize) {
     return grid;
 }
 
-// Columns taken from the engine that are not yet in the image. They are written together,
-// row by row, and copied to the screen as one rectangle once the screen would show them.
+// The columns taken from the engine on their way into the image and onto the screen. They
+// are written row by row, a tile of columns at a time, and copied to the screen together, as
+// one rectangle, once the screen would show them.
 class ColumnBatch {
 public:
     ColumnBatch(platform::Bitmap& image, const Palette& palette, int columns) : m_image(image) {
         std::transform(palette.begin(), palette.end(), m_words.begin(), platform::ToPixelWord);
-        m_pending.reserve(static_cast<std::size_t>(columns));
+        m_columns.reserve(static_cast<std::size_t>(columns));
     }
 
-    void Add(std::span<const std::uint16_t> column) { m_pending.push_back(column.data()); }
+    // A full tile goes into the image at once, while the engine's helpers are still computing;
+    // it reaches the screen with the next Show.
+    void Add(std::span<const std::uint16_t> column) {
+        m_columns.push_back(column.data());
+        if (Taken() % kTile == 0) {
+            Write();
+        }
+    }
 
-    // Writes the pending columns into the image and copies them onto columnCopies, if any.
-    void Flush(platform::DrawSurface* columnCopies) {
-        if (m_pending.empty()) {
-            return;
+    // Writes every column taken into the image and copies those not yet shown onto
+    // columnCopies, if any.
+    void Show(platform::DrawSurface* columnCopies) {
+        Write();
+        const int end = Taken();
+        if (columnCopies != nullptr && end > m_nShown) {
+            columnCopies->BitBlt(platform::Rect{m_nShown, 0, end, m_image.Height()}, m_image,
+                                 platform::Point{m_nShown, 0});
         }
-        const int end = m_nFirst + static_cast<int>(m_pending.size());
-        Write(end);
-        if (columnCopies != nullptr) {
-            columnCopies->BitBlt(platform::Rect{m_nFirst, 0, end, m_image.Height()}, m_image,
-                                 platform::Point{m_nFirst, 0});
-        }
-        m_nFirst = end;
-        m_pending.clear();
+        m_nShown = end;
     }
 
 private:
@@ -50,25 +55,29 @@ private:
     // column indices they read stay in the first-level cache from one row to the next.
     static constexpr int kTile = 256;
 
-    void Write(int end) {
+    int Taken() const { return static_cast<int>(m_columns.size()); }
+
+    void Write() {
+        const int end = Taken();
         const int rows = m_image.Height();
-        for (int left = m_nFirst; left < end;) {
+        for (int left = m_nWritten; left < end;) {
             const int right = std::min(end, (left / kTile + 1) * kTile);
-            const std::uint16_t* const* columns = m_pending.data() + (left - m_nFirst);
             for (int row = 0; row < rows; ++row) {
-                std::uint32_t* out = m_image.Row(row) + left;
-                for (int u = 0; u < right - left; ++u) {
-                    out[u] = m_words[columns[u][row]];
+                std::uint32_t* out = m_image.Row(row);
+                for (int u = left; u < right; ++u) {
+                    out[u] = m_words[m_columns[static_cast<std::size_t>(u)][row]];
                 }
             }
             left = right;
         }
+        m_nWritten = end;
     }
 
     platform::Bitmap& m_image;
     std::array<std::uint32_t, std::tuple_size_v<Palette>> m_words{};  // as the image stores them
-    std::vector<const std::uint16_t*> m_pending;
-    int m_nFirst = 0;
+    std::vector<const std::uint16_t*> m_columns;                      // every column taken
+    int m_nWritten = 0;
+    int m_nShown = 0;
 };
 
 // Computes the columns from the left into image, polling Esc before each, and copies the
@@ -84,17 +93,17 @@ int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette
             batch.Add(job.NextColumn());
             ++drawn;
             if (columnCopies != nullptr && columnCopies->IsFrameDue()) {
-                batch.Flush(columnCopies);
+                batch.Show(columnCopies);
             }
         }
     } catch (...) {
         try {
-            batch.Flush(columnCopies);
+            batch.Show(columnCopies);
         } catch (...) {  // the first failure is the one to report
         }
         throw;
     }
-    batch.Flush(columnCopies);
+    batch.Show(columnCopies);
     return drawn;
 }
 

@@ -243,6 +243,7 @@ TEST_F(Renderer, EscStopsTheScreenRenderOnlyWhenPressedDuringItInTheMainWindow) 
 }
 
 struct FrameCase {
+    int n;
     int frameEvery;
     int columnsDrawn;
     std::vector<Rect> copies;
@@ -250,25 +251,29 @@ struct FrameCase {
 
 // Columns drawn between two frames reach the window together, as one rectangle, in order.
 TEST_F(Renderer, ScreenCopiesGatherTheColumnsDrawnUntilAFrameIsDue) {
-    const int n = 30;
     const FrameCase cases[] = {
-        {7, n, {{0, 0, 7, n}, {7, 0, 14, n}, {14, 0, 21, n}, {21, 0, 28, n}, {28, 0, 30, n}}},
-        {7, 10, {{0, 0, 7, n}, {7, 0, 10, n}}},  // Esc after ten columns
-        {1000, 0, {}},                           // Esc before the first
-        {1000, n, {{0, 0, n, n}}},               // no frame due before the end
+        {30,
+         7,
+         30,
+         {{0, 0, 7, 30}, {7, 0, 14, 30}, {14, 0, 21, 30}, {21, 0, 28, 30}, {28, 0, 30, 30}}},
+        {30, 7, 10, {{0, 0, 7, 30}, {7, 0, 10, 30}}},  // Esc after ten columns
+        {30, 1000, 0, {}},                             // Esc before the first
+        {30, 1000, 30, {{0, 0, 30, 30}}},              // no frame due before the end
+        // Wider than the tiles the image is written in, Esc part-way through one.
+        {600, 400, 550, {{0, 0, 400, 600}, {400, 0, 550, 600}}},
     };
     for (const FrameCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "a frame every " << c.frameEvery << ", " << c.columnsDrawn << " columns");
+        SCOPED_TRACE(testing::Message() << c.n << " columns, a frame every " << c.frameEvery << ", "
+                                        << c.columnsDrawn << " drawn");
         cache.reset();
-        Bitmap window(n, n);
+        Bitmap window(c.n, c.n);
         ScreenSurface screen(window);
         screen.frameEvery = c.frameEvery;
         ScriptedKeys keys = PressAfterColumns(c.columnsDrawn);
-        Draw(wholeSet, n, screen, keys);
+        Draw(wholeSet, c.n, screen, keys);
 
         ASSERT_TRUE(cache);
-        EXPECT_EQ(*cache, ExpectedImage(wholeSet, n, c.columnsDrawn));
+        EXPECT_EQ(*cache, ExpectedImage(wholeSet, c.n, c.columnsDrawn));
         EXPECT_EQ(window, *cache);
         EXPECT_EQ(screen.copies, c.copies);
         EXPECT_EQ(screen.untouchedBeyond, std::vector<bool>(c.copies.size(), true));
