@@ -26,11 +26,14 @@ void PutBig(Bytes& out, std::uint32_t value) {
 // Appends one row of the image as three bytes a pixel: red first, or blue first.
 void AppendRow(Bytes& out, const platform::Bitmap& image, int y, bool blueFirst) {
     const std::uint32_t* words = image.Row(y);
-    for (int x = 0; x < image.Width(); ++x) {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * static_cast<std::size_t>(image.Width()));
+    std::uint8_t* bytes = out.data() + start;
+    for (int x = 0; x < image.Width(); ++x, bytes += 3) {
         const platform::Colour c = platform::FromPixelWord(words[x]);
-        const std::uint8_t first = blueFirst ? platform::BlueOf(c) : platform::RedOf(c);
-        const std::uint8_t last = blueFirst ? platform::RedOf(c) : platform::BlueOf(c);
-        out.insert(out.end(), {first, platform::GreenOf(c), last});
+        bytes[0] = blueFirst ? platform::BlueOf(c) : platform::RedOf(c);
+        bytes[1] = platform::GreenOf(c);
+        bytes[2] = blueFirst ? platform::RedOf(c) : platform::BlueOf(c);
     }
 }
 
