@@ -69,9 +69,11 @@ private:
     std::unique_ptr<platform::QtEscapeKeySource> m_keys = platform::CreateEscapeKeySource();
     platform::SystemPrinters m_printers;
     platform::QtUserPrompts m_prompts;
-    CMainFrame m_frame{m_document,
-                       FrameServices{*m_keys, m_engine, m_printers, m_prompts,
-                                     [](QWidget*) { return std::optional<std::string>(); }}};
+    platform::NoLockKeySource m_lockKeys;
+    CMainFrame m_frame{
+        m_document, FrameServices{*m_keys, m_engine, m_printers, m_prompts,
+                                  [](QWidget*) { return std::optional<std::string>(); }, m_lockKeys,
+                                  m_profile}};
 };
 
 // One window at a time, kept from one run to the next.

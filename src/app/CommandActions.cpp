@@ -1,49 +1,41 @@
 #include "CommandActions.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
+#include <QPixmap>
+#include <QShortcut>
 #include <QToolBar>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// The picture of each tool-bar button, from the desktop theme or else the style.
+constexpr QSize kButtonImageSize(16, 15);
+
+// A button's picture, cut from the strip that holds the eight in button order.
 QIcon ButtonIcon(int button) {
-    struct Picture {
-        const char* themeName;
-        QStyle::StandardPixmap fallback;
-    };
-    static constexpr Picture kPictures[] = {
-        {"document-new", QStyle::SP_FileIcon},
-        {"document-open", QStyle::SP_DialogOpenButton},
-        {"document-save", QStyle::SP_DialogSaveButton},
-        {"edit-copy", QStyle::SP_FileDialogDetailedView},
-        {"zoom-in", QStyle::SP_ArrowDown},
-        {"zoom-out", QStyle::SP_ArrowUp},
-        {"document-print", QStyle::SP_ComputerIcon},
-        {"help-about", QStyle::SP_MessageBoxQuestion},
-    };
-    const Picture& picture = kPictures[button - 1];
-    return QIcon::fromTheme(QString::fromLatin1(picture.themeName),
-                            QApplication::style()->standardIcon(picture.fallback));
+    static const QPixmap strip(QStringLiteral(":/res/toolbar.xpm"));
+    return QIcon(
+        strip.copy(QRect(QPoint((button - 1) * kButtonImageSize.width(), 0), kButtonImageSize)));
 }
 
 }  // namespace
 
 CommandActions::CommandActions(QMainWindow& window, platform::CommandRouter& router)
-    : m_router(router), m_pToolBar(window.addToolBar(QStringLiteral("Toolbar"))) {
+    : m_router(router), m_pToolBar(new QToolBar(QStringLiteral("Toolbar"), &window)) {
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setIconSize(kButtonImageSize);
+    window.addToolBar(Qt::TopToolBarArea, m_pToolBar);
     for (const CommandInfo& command : CommandTable()) {
-        QAction* action = MakeAction(command, window);
-        m_actions[command.id] = action;
-        AddToMenu(command, *action, window);
+        if (command.menu != nullptr || command.toolBarButton != 0) {
+            QAction* action = MakeAction(command, window);
+            m_actions[command.id] = action;
+            AddToMenu(command, *action, window);
+        }
+        AddKeys(command, window);
     }
     BuildToolBar();
 }
@@ -53,24 +45,17 @@ QAction* CommandActions::Action(CommandId id) const {
     return found != m_actions.end() ? found->second : nullptr;
 }
 
+// The menu text keeps its tab and key name, which the menu shows as the item's key.
 QAction* CommandActions::MakeAction(const CommandInfo& command, QMainWindow& window) {
-    auto* action = new QAction(&window);
-    const QString text = QString::fromUtf8(command.menuText ? command.menuText : command.name);
-    action->setText(text.section(QLatin1Char('\t'), 0, 0));
-    QList<QKeySequence> keys;
-    for (const char* key : command.keys) {
-        if (key != nullptr) {
-            keys.append(QKeySequence(QString::fromLatin1(key)));
-        }
-    }
-    action->setShortcuts(keys);
+    auto* action = new QAction(QString::fromUtf8(command.menuText), &window);
     if (command.prompt != nullptr) {
         const QString prompt = QString::fromUtf8(command.prompt);
         action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
         action->setToolTip(prompt.section(QLatin1Char('\n'), 1, 1));
     }
-    // The keys work while the menu bar is hidden too.
-    window.addAction(action);
+    if (command.help != nullptr) {
+        action->setWhatsThis(QString::fromUtf8(command.help));
+    }
     m_router.Bind(*action, command.id);
     return action;
 }
@@ -80,15 +65,30 @@ void CommandActions::AddToMenu(const CommandInfo& command, QAction& action, QMai
         return;
     }
     const QString title = QString::fromUtf8(command.menu);
-    QMenu*& menu = m_menus[title];
+    const auto found = std::find_if(m_menus.begin(), m_menus.end(),
+                                    [&title](const QMenu* menu) { return menu->title() == title; });
+    QMenu* menu = found != m_menus.end() ? *found : nullptr;
     if (menu == nullptr) {
         menu = window.menuBar()->addMenu(title);
         m_router.WatchMenu(*menu);
+        m_menus.push_back(menu);
     }
     if (command.menuSeparatorBefore) {
         menu->addSeparator();
     }
     menu->addAction(&action);
+}
+
+// A key always reaches the window's command, which runs only when it is enabled, so that no
+// widget of the window ever acts on the key instead.
+void CommandActions::AddKeys(const CommandInfo& command, QMainWindow& window) {
+    for (const char* key : command.keys) {
+        if (key != nullptr) {
+            const CommandId id = command.id;
+            new QShortcut(QKeySequence(QString::fromLatin1(key)), &window,
+                          [this, id] { m_router.Execute(id); });
+        }
+    }
 }
 
 // The buttons go in their own order, which is not the menus'.
@@ -108,6 +108,7 @@ void CommandActions::BuildToolBar() {
         }
         QAction* action = m_actions.at(command->id);
         action->setIcon(ButtonIcon(command->toolBarButton));
+        action->setIconVisibleInMenu(false);
         m_pToolBar->addAction(action);
     }
 }

@@ -5,14 +5,15 @@
 
 #include "platform/core/CommandIds.h"
 
-// One command as the user meets it: its menu entry, keys, prompt and tool-bar button.
+// One command as the user meets it: its menu entry, keys, prompt, help and tool-bar button.
 struct CommandInfo {
     CommandId id;
     const char* name;
     const char* menu;      // the top-level menu holding it, or null
-    const char* menuText;  // "&" marks the mnemonic; the keys follow a tab
+    const char* menuText;  // "&" marks the mnemonic; the key's name follows a tab
     std::array<const char*, 2> keys;
     const char* prompt;  // the status-bar prompt, a line feed and the tool tip; or null
+    const char* help;    // what help mode shows for it
     int toolBarButton;   // 1 for the first button; 0 for none
     bool menuSeparatorBefore = false;
     bool toolBarGapBefore = false;
@@ -22,3 +23,14 @@ struct CommandInfo {
 std::span<const CommandInfo> CommandTable();
 
 const CommandInfo* FindCommand(CommandId id);
+
+// The prompt for an item of the window's system menu, by the item's command and string number.
+struct SystemMenuPrompt {
+    const char* command;
+    int stringNumber;
+    const char* prompt;
+};
+
+// The window manager draws the system menu and tells the program nothing of its highlighted
+// item, so these show only on a platform whose system menu belongs to the program.
+std::span<const SystemMenuPrompt> SystemMenuPrompts();

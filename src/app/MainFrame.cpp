@@ -1,12 +1,34 @@
 #include "MainFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWhatsThis>
 
+#include "app/FloatingBarReshaper.h"
+#include "app/FrameStatusBar.h"
+#include "app/HelpKeyFilter.h"
+#include "app/HelpTopics.h"
+#include "app/WebSite.h"
 #include "platform/core/CommandIds.h"
+
+namespace {
+
+constexpr const char* kViewHelp =
+    "The image of the current region. Drag a square over it with the left mouse button, then "
+    "zoom into the square with Zoom In (F2); Zoom Out (F3) goes back. Esc stops a long drawing.";
+
+QIcon ProgramIcon() {
+    QIcon icon(QStringLiteral(":/res/icons/tessaron-32.xpm"));
+    icon.addFile(QStringLiteral(":/res/icons/tessaron-16.xpm"));
+    return icon;
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
     : m_document(document),
@@ -20,25 +42,48 @@ CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
       m_commands(BuildCommandHandlers()) {
     m_pStack->addWidget(m_pView);
     setCentralWidget(m_pStack);
+    m_pView->setWhatsThis(QString::fromLatin1(kViewHelp));
     // Commands go to the view first, then to the document, then to the window.
     m_router.AddTarget(*m_pView);
     m_router.AddTarget(m_document);
     m_router.AddTarget(*this);
-    m_pActions = std::make_unique<CommandActions>(*this, m_router);
-    statusBar();
+    BuildBars();
+    new HelpKeyFilter([this] { m_router.Execute(ID_HELP); }, this);
+    setWindowIcon(ProgramIcon());
     resize(640, 520);
     UpdateTitle();
 }
 
 CMainFrame::~CMainFrame() = default;
 
+// Both bars show at every start, the tool bar docked at the top.
+void CMainFrame::BuildBars() {
+    m_pActions = std::make_unique<CommandActions>(*this, m_router);
+    m_pStatusPanes = new FrameStatusBar(*this, m_services.lockKeys);
+    for (QMenu* menu : m_pActions->Menus()) {
+        m_pStatusPanes->WatchMenu(*menu);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
+    }
+    m_pStatusPanes->WatchToolBar(m_pActions->ToolBar());
+    new FloatingBarReshaper(m_pActions->ToolBar());
+    for (CommandId id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        m_pActions->Action(id)->setCheckable(true);
+    }
+    UpdateBarChecks();
+}
+
 std::vector<platform::CommandHandler> CMainFrame::BuildCommandHandlers() {
     return {
-        {ID_FILE_NEW, [this] { RunFileCommand([this] { m_files.NewDocument(); }); }, {}},
-        {ID_FILE_OPEN, [this] { RunFileCommand([this] { OnFileOpen(); }); }, {}},
         {ID_FILE_SAVE, [this] { RunFileCommand([this] { m_files.Save(); }); }, {}},
         {ID_FILE_SAVE_AS, [this] { RunFileCommand([this] { m_files.SaveAs(); }); }, {}},
         {ID_APP_EXIT, [this] { OnAppExit(); }, {}},
+        {ID_VIEW_TOOLBAR, [this] { ToggleBar(m_pActions->ToolBar()); }, {}},
+        {ID_VIEW_STATUS_BAR, [this] { ToggleBar(*statusBar()); }, {}},
+        {ID_HELP, [this] { OnHelpTopics(); }, {}},
+        {ID_HELP_WEB_SITE, [this] { OnVisitWebSite(); }, {}},
+        {ID_HELP_FINDER, [this] { OnHelpTopics(); }, {}},
+        {ID_CONTEXT_HELP, [this] { OnContextHelp(); }, {}},
+        {ID_DEFAULT_HELP, [this] { OnHelpTopics(); }, {}},
     };
 }
 
@@ -51,14 +96,43 @@ void CMainFrame::RunFileCommand(const std::function<void()>& command) {
     UpdateTitle();
 }
 
-void CMainFrame::OnFileOpen() {
-    if (const std::optional<std::string> path = m_services.askOpenPath(this)) {
-        m_files.OpenDocumentFile(*path);
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(QString::fromStdString(m_document.GetTitle()) + QStringLiteral(" - Tessaron"));
+}
+
+void CMainFrame::ToggleBar(QWidget& bar) {
+    bar.setVisible(bar.isHidden());
+    UpdateBarChecks();
+}
+
+void CMainFrame::UpdateBarChecks() {
+    m_pActions->Action(ID_VIEW_TOOLBAR)->setChecked(!m_pActions->ToolBar().isHidden());
+    m_pActions->Action(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::OnHelpTopics() {
+    if (!OpenHelpTopics(HelpFolders())) {
+        m_services.prompts.ShowError(kHelpLaunchFailed);
     }
 }
 
-void CMainFrame::UpdateTitle() {
-    setWindowTitle(QString::fromStdString(m_document.GetTitle()) + QStringLiteral(" - Tessaron"));
+// Whether the browser could be started is not reported.
+void CMainFrame::OnVisitWebSite() {
+    OpenWebSite(m_services.profile);
+}
+
+void CMainFrame::OnContextHelp() {
+    QWhatsThis::enterWhatsThisMode();
+}
+
+// In help mode a click on something without help of its own comes here: the topics open.
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::WhatsThis) {
+        QWhatsThis::leaveWhatsThisMode();
+        m_router.Execute(ID_DEFAULT_HELP);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 // The preview takes the window's place of the view, and only Exit stays available.

@@ -10,10 +10,13 @@
 #include "app/CommandActions.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/DocumentFiles.h"
+#include "platform/core/Profile.h"
 #include "platform/qt/CommandRouter.h"
+#include "platform/qt/LockKeySource.h"
 #include "platform/qt/PrintJob.h"
 #include "view/TessaronView.h"
 
+class FrameStatusBar;
 class QStackedWidget;
 
 // What the main window and its view work with.
@@ -24,9 +27,12 @@ struct FrameServices {
     platform::UserPrompts& prompts;
     // Asks for a document to open; nothing when the user cancels.
     std::function<std::optional<std::string>(QWidget* parent)> askOpenPath;
+    platform::LockKeySource& lockKeys;
+    platform::Profile& profile;
 };
 
-// The main window: menus, keys and tool bar over the one view, and the file commands.
+// The main window: menus, keys, tool bar and status bar over the one view; the file, bar and
+// help commands.
 class CMainFrame final : public QMainWindow,
                          public platform::PreviewHost,
                          public platform::CommandTarget {
@@ -38,22 +44,34 @@ public:
 
     CTessaronView& View() const { return *m_pView; }
     platform::DocumentFiles& Files() { return m_files; }
+    const FrameServices& Services() const { return m_services; }
     platform::CommandRouter& Router() { return m_router; }
     const CommandActions& Actions() const { return *m_pActions; }
+    const FrameStatusBar& StatusPanes() const { return *m_pStatusPanes; }
     void UpdateTitle();
+
+    void OnHelpTopics();
+    void OnVisitWebSite();
+    void OnContextHelp();
 
     void ShowPreview(QWidget& panel) override;
     void EndPreview(QWidget& panel) override;
     std::span<const platform::CommandHandler> CommandHandlers() const override;
 
+    // The bars come and go through the View menu only: no context menu of their own.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
-    void OnFileOpen();
+    void BuildBars();
     void OnAppExit();
     void RunFileCommand(const std::function<void()>& command);
+    void ToggleBar(QWidget& bar);
+    void UpdateBarChecks();
 
     CTessaronDoc& m_document;
     FrameServices m_services;
@@ -63,5 +81,6 @@ private:
     CTessaronView* m_pView;
     std::vector<platform::CommandHandler> m_commands;
     std::unique_ptr<CommandActions> m_pActions;
+    FrameStatusBar* m_pStatusPanes = nullptr;
     bool m_bToolBarWasVisible = true;
 };

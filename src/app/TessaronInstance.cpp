@@ -67,6 +67,8 @@ void TessaronInstance::LoadStdProfileSettings() {
 void TessaronInstance::CreateFrame() {
     m_pDocument = std::make_unique<CTessaronDoc>(m_services.profile);
     m_pFrame = std::make_unique<CMainFrame>(*m_pDocument, m_services.frame);
+    m_pAppCommands = std::make_unique<CAppCommands>(*m_pFrame);
+    m_pFrame->Router().AddTarget(*m_pAppCommands);
     m_pFrame->Files().SetRecentFileList(&m_recentFiles);
     m_pFrame->View().Printing().SetPreviewPages(m_nNumPreviewPages);
     if (m_services.onFrameCreated) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppCommands.h"
 #include "app/MainFrame.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/CommandLineInfo.h"
@@ -68,6 +69,8 @@ private:
     platform::RecentFileList m_recentFiles{4};
     int m_nNumPreviewPages = 0;
     std::unique_ptr<CTessaronDoc> m_pDocument;
+    // Outlives the frame, whose route it ends.
+    std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<platform::RemoteRequestServer> m_pServer;
     bool m_bSettingsRemoved = false;

@@ -1,7 +1,5 @@
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/core/StderrPrompts.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
+#include "platform/qt/X11LockKeySource.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 #include "view/DialogSettingsPrompt.h"
@@ -49,27 +48,6 @@ void UseOffscreenWithoutDisplay(const platform::CommandLineInfo& info) {
 }
 
 // The system's printers, or the one named on the command line once it is chosen.
-class ChosenPrinters final : public platform::PrinterSource {
-public:
-    bool Select(const std::string& name) {
-        m_chosen = QPrinterInfo::printerInfo(QString::fromStdString(name));
-        return !m_chosen.isNull();
-    }
-    std::unique_ptr<QPrinter> DefaultPrinter() override {
-        return m_chosen.isNull() ? m_system.DefaultPrinter()
-                                 : std::make_unique<QPrinter>(m_chosen, QPrinter::HighResolution);
-    }
-    std::unique_ptr<QPrinter> PreviewPrinter() override { return m_system.PreviewPrinter(); }
-    bool ShowPrintDialog(QPrinter& printer, const platform::PrintInfo& info,
-                         QWidget* parent) override {
-        return m_system.ShowPrintDialog(printer, info, parent);
-    }
-
-private:
-    platform::SystemPrinters m_system;
-    QPrinterInfo m_chosen;
-};
-
 // With no screen to show a message box on, messages go to the terminal.
 std::unique_ptr<platform::UserPrompts> MakePrompts() {
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
@@ -95,14 +73,19 @@ int main(int argc, char** argv) {
     DialogSettingsPrompt settingsPrompt;
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     const std::unique_ptr<ColumnEngine> engine = MakeEngine();
-    ChosenPrinters printers;
+    platform::SystemPrinters printers;
+    const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
     const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts();
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
     app.SetPrompts(prompts.get());
 
     TessaronInstance instance(InstanceServices{
-        profile, FrameServices{*keys, *engine, printers, *prompts, platform::AskOpenPath},
-        [&](const std::string& name) { return printers.Select(name); },
+        profile,
+        FrameServices{*keys, *engine, printers, *prompts, platform::AskOpenPath, *lockKeys,
+                      profile},
+        [&](const std::string& name) {
+            return printers.SelectPrinter(QString::fromStdString(name));
+        },
         platform::DesktopFolders::FromEnvironment(), CTessaronApp::applicationFilePath(),
         platform::RemoteRequestServer::SocketPath(
             QFileInfo(CTessaronApp::applicationFilePath()).fileName()),

@@ -16,86 +16,16 @@
 #include <set>
 #include <stdexcept>
 
+#include "FrameSupport.h"
 #include "app/Commands.h"
 #include "app/TessaronApp.h"
 #include "model/SettingsPrompt.h"
 #include "platform/core/CommandIds.h"
 #include "support/QtWait.h"
-#include "view/ViewSupport.h"
 
 namespace {
 
-class MainFrameTest : public ::testing::Test {
-protected:
-    MainFrameTest() {
-        document.SendInitialUpdate();
-        frame.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        QApplication::setActiveWindow(&frame);
-        EXPECT_EVENTUALLY(frame.View().GetCachedImage() != nullptr);
-    }
-
-    QMenu* Menu(const QString& title) {
-        for (QAction* action : frame.menuBar()->actions()) {
-            if (action->text() == title) {
-                return action->menu();
-            }
-        }
-        return nullptr;
-    }
-    static QStringList Texts(const QList<QAction*>& actions) {
-        QStringList texts;
-        for (const QAction* action : actions) {
-            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        }
-        return texts;
-    }
-    void DragSquare() {
-        QWidget* client = frame.View().viewport();
-        QTest::mousePress(client, Qt::LeftButton, {}, QPoint(10, 20));
-        QTest::mouseMove(client, QPoint(60, 40));
-        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(60, 40));
-    }
-
-    platform::MemoryProfile profile;
-    CTessaronDoc document{profile};
-    viewsupport::FakeKeys keys;
-    ColumnEngine engine{2};
-    viewsupport::PdfPrinters printers;
-    testsupport::RecordingPrompts prompts;
-    CMainFrame frame{document, FrameServices{keys, engine, printers, prompts,
-                                             [](QWidget*) { return std::nullopt; }}};
-};
-
-TEST_F(MainFrameTest, MenusAndToolBarComeFromTheCommandTable) {
-    EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&Edit", "&View", "&Zoom"}));
-    ASSERT_NE(Menu("&File"), nullptr);
-    EXPECT_EQ(Texts(Menu("&File")->actions()),
-              (QStringList{"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...",
-                           "Print Pre&view", "-", "E&xit"}));
-    EXPECT_EQ(Texts(Menu("&Zoom")->actions()), (QStringList{"&In", "&Out"}));
-    EXPECT_EQ(Texts(Menu("&View")->actions()), (QStringList{"&Settings..."}));
-
-    const QAction* copy = frame.Actions().Action(ID_EDIT_COPY);
-    EXPECT_EQ(copy->shortcuts(),
-              (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
-    EXPECT_EQ(copy->statusTip(), "Copy the selection and put it on the Clipboard");
-    EXPECT_EQ(copy->toolTip(), "Copy");
-    EXPECT_EQ(frame.Actions().Action(ID_ZOOM_IN)->shortcut(), QKeySequence(Qt::Key_F2));
-
-    const QList<QAction*> buttons = frame.Actions().ToolBar().actions();
-    QList<QAction*> expected;
-    for (int id :
-         std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_COPY, 0,
-                                    ID_ZOOM_IN, ID_ZOOM_OUT, 0, ID_FILE_PRINT}) {
-        expected << (id == 0 ? nullptr : frame.Actions().Action(static_cast<CommandId>(id)));
-    }
-    ASSERT_EQ(buttons.size(), expected.size());
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        EXPECT_TRUE(expected[i] == nullptr ? buttons[i]->isSeparator() : buttons[i] == expected[i])
-            << i;
-    }
-}
+using MainFrameTest = framesupport::FrameTest;
 
 TEST_F(MainFrameTest, KeysAskTheEnablingRulesBeforeTheyRunACommand) {
     EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
@@ -223,6 +153,7 @@ TEST_F(MainFrameTest, ViewSettingsReachesTheDocument) {
         }
     } prompt;
     QAction* settings = frame.Actions().Action(ID_VIEW_SETTINGS);
+    document.SetSettingsPrompt(nullptr);
     frame.Router().UpdateActions();
     EXPECT_FALSE(settings->isEnabled());  // no dialog to show
 

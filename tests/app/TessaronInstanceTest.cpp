@@ -52,7 +52,8 @@ protected:
     std::unique_ptr<TessaronInstance> Start(std::vector<std::string> parameters) {
         auto instance = std::make_unique<TessaronInstance>(InstanceServices{
             profile,
-            FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; }},
+            FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
+                          lockKeys, profile},
             [this](const std::string& name) { return name == "Office"; },
             platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             "/opt/tessaron/bin/tessaron",
@@ -73,6 +74,7 @@ protected:
     ColumnEngine engine{2};
     viewsupport::PdfPrinters printers;
     testsupport::RecordingPrompts prompts;
+    platform::NoLockKeySource lockKeys;
     std::optional<int> status;
 };
 

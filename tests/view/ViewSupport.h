@@ -53,6 +53,10 @@ public:
         dialogPages = {info.m_nMinPage, info.m_nMaxPage};
         return accept;
     }
+    bool ShowPrintSetup(QWidget*) override {
+        ++setups;
+        return installed;
+    }
 
     std::unique_ptr<QPrinter> PdfPrinter(const std::string& path) const {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -69,6 +73,7 @@ public:
     bool installed = true;
     bool accept = true;
     int dialogs = 0;
+    int setups = 0;
     std::pair<int, int> dialogPages;
 };
 

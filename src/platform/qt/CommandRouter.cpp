@@ -29,8 +29,10 @@ bool CommandRouter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+// A new target may enable commands that had no handler.
 void CommandRouter::AddTarget(const CommandTarget& target) {
     m_targets.push_back(&target);
+    UpdateActions();
 }
 
 const CommandHandler* CommandRouter::Find(int id) const {

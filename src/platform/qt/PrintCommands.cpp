@@ -13,7 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr const char* kNoPrinter = "No printer is installed. Install a printer, then print again.";
 constexpr const char* kPrintFailed = "The page could not be printed.";
 
 }  // namespace
@@ -36,7 +35,8 @@ bool PrintCommands::DoPreparePrinting(PrintInfo& info) {
 bool PrintCommands::Print(bool direct) {
     std::unique_ptr<QPrinter> printer = m_printers.DefaultPrinter();
     if (!printer) {
-        m_prompts.ShowMessage(kNoPrinter, UserPrompts::Icon::Warning, UserPrompts::Buttons::Ok);
+        m_prompts.ShowMessage(kNoPrinterMessage, UserPrompts::Icon::Warning,
+                              UserPrompts::Buttons::Ok);
         return false;
     }
     PrintInfo info;

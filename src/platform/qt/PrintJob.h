@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
+
+#include "platform/qt/PrintSetupDialog.h"
 
 class QPrinter;
 class QWidget;
@@ -8,6 +12,9 @@ class QWidget;
 namespace platform {
 
 class DrawSurface;
+
+inline constexpr const char* kNoPrinterMessage =
+    "No printer is installed. Install a printer, then print again.";
 
 // What a print job knows while it is prepared: its page range and how it will be shown.
 struct PrintInfo {
@@ -32,14 +39,28 @@ public:
     virtual std::unique_ptr<QPrinter> PreviewPrinter() = 0;
     // Shows the print dialog for the info's page range; false when the user cancels.
     virtual bool ShowPrintDialog(QPrinter& printer, const PrintInfo& info, QWidget* parent) = 0;
+    // Lets the user choose the printer, its paper size and orientation for the rest of the run;
+    // false when no printer is installed.
+    virtual bool ShowPrintSetup(QWidget* parent) = 0;
 };
 
-// The printers the system offers, and Qt's print dialog.
+// The printers the system offers, and Qt's print dialog. The printer chosen in Print Setup, or
+// by name, stands for the default printer until the program ends.
 class SystemPrinters final : public PrinterSource {
 public:
     std::unique_ptr<QPrinter> DefaultPrinter() override;
     std::unique_ptr<QPrinter> PreviewPrinter() override;
     bool ShowPrintDialog(QPrinter& printer, const PrintInfo& info, QWidget* parent) override;
+    bool ShowPrintSetup(QWidget* parent) override;
+
+    // Chooses the installed printer of that name with its default paper; false when there is
+    // no such printer, and the choice stays as it was.
+    bool SelectPrinter(const QString& name);
+
+private:
+    PrinterChoice CurrentChoice() const;
+
+    std::optional<PrinterChoice> m_choice;
 };
 
 // What printing asks of the view it prints.

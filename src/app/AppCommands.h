@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/qt/CommandRouter.h"
+
+class CMainFrame;
+
+// The application's commands, the last stop of the route: New, Open, Print Setup and About.
+class CAppCommands final : public platform::CommandTarget {
+public:
+    // Shows its dialogs over the frame and works with the frame's services.
+    explicit CAppCommands(CMainFrame& frame);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    std::span<const platform::CommandHandler> CommandHandlers() const override;
+
+private:
+    CMainFrame& m_frame;
+    std::vector<platform::CommandHandler> m_commands;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <optional>
+#include <string>
+
+#include "app/AppCommands.h"
+#include "app/MainFrame.h"
+#include "model/SettingsPrompt.h"
+#include "platform/qt/LockKeySource.h"
+#include "support/QtWait.h"
+#include "support/TestSupport.h"
+#include "view/ViewSupport.h"
+
+namespace framesupport {
+
+// Lock keys in the state the test sets.
+class FakeLockKeys : public platform::LockKeySource {
+public:
+    platform::LockKeyState QueryLockKeys() override { return state; }
+
+    platform::LockKeyState state;
+};
+
+// A Settings dialog that is always cancelled.
+class CancelledSettings : public SettingsPrompt {
+public:
+    bool AskResolution(std::int32_t&) override { return false; }
+};
+
+// The main window as the program builds it, with the application's commands at the end of the
+// route, shown and with its first image drawn.
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() {
+        frame.Router().AddTarget(appCommands);
+        document.SetSettingsPrompt(&settingsDialog);
+        document.SendInitialUpdate();
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QApplication::setActiveWindow(&frame);
+        EXPECT_EVENTUALLY(frame.View().GetCachedImage() != nullptr);
+    }
+
+    QMenu* Menu(const QString& title) const {
+        for (QAction* action : frame.menuBar()->actions()) {
+            if (action->text() == title) {
+                return action->menu();
+            }
+        }
+        return nullptr;
+    }
+    // Opens a menu from the menu bar, as a click on its title does.
+    QMenu& OpenMenu(const QString& title) {
+        QMenu* menu = Menu(title);
+        EXPECT_NE(menu, nullptr) << title.toStdString();
+        QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                          frame.menuBar()->actionGeometry(menu->menuAction()).center());
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == menu);
+        return *menu;
+    }
+    static QStringList Texts(const QList<QAction*>& actions) {
+        QStringList texts;
+        for (const QAction* action : actions) {
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
+    }
+    void DragSquare() {
+        QWidget* client = frame.View().viewport();
+        QTest::mousePress(client, Qt::LeftButton, {}, QPoint(10, 20));
+        QTest::mouseMove(client, QPoint(60, 40));
+        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(60, 40));
+    }
+
+    platform::MemoryProfile profile;
+    CancelledSettings settingsDialog;
+    CTessaronDoc document{profile};
+    viewsupport::FakeKeys keys;
+    ColumnEngine engine{2};
+    viewsupport::PdfPrinters printers;
+    testsupport::RecordingPrompts prompts;
+    FakeLockKeys lockKeys;
+    int openRequests = 0;
+    CMainFrame frame{document, FrameServices{keys, engine, printers, prompts,
+                                             [this](QWidget*) {
+                                                 ++openRequests;
+                                                 return std::optional<std::string>();
+                                             },
+                                             lockKeys, profile}};
+    CAppCommands appCommands{frame};
+};
+
+}  // namespace framesupport
