@@ -31,8 +31,7 @@ std::string AbsolutePath(const std::string& path) {
 
 }  // namespace
 
-TessaronInstance::TessaronInstance(InstanceServices services)
-    : m_services(std::move(services)), m_docTemplate(appstrings::kDocTemplate) {}
+TessaronInstance::TessaronInstance(InstanceServices services) : m_services(std::move(services)) {}
 
 TessaronInstance::~TessaronInstance() = default;
 
@@ -41,8 +40,8 @@ platform::DesktopRegistration TessaronInstance::Registration() const {
     return platform::DesktopRegistration(
         platform::DesktopType{
             appstrings::kAppTitle, appstrings::kComment, appstrings::kAppId, appstrings::kMimeType,
-            "*" + m_docTemplate.GetDocString(Field::filterExt),
-            m_docTemplate.GetDocString(Field::regFileTypeName), "Education;Math;"},
+            "*" + m_services.docTemplate.GetDocString(Field::filterExt),
+            m_services.docTemplate.GetDocString(Field::regFileTypeName), "Education;Math;"},
         m_services.desktopFolders);
 }
 

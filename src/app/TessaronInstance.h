@@ -19,6 +19,7 @@
 
 // What the running program is given to work with, so that tests can give their own.
 struct InstanceServices {
+    const platform::DocTemplate& docTemplate;
     platform::Profile& profile;
     FrameServices frame;
     // Makes the named printer the one printing uses; false when it is not installed.
@@ -48,7 +49,6 @@ public:
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     CTessaronDoc* Document() const { return m_pDocument.get(); }
     platform::RecentFileList& RecentFiles() { return m_recentFiles; }
-    const platform::DocTemplate& DocTemplate() const { return m_docTemplate; }
     platform::DesktopRegistration Registration() const;
 
 private:
@@ -62,10 +62,10 @@ private:
     void ShowMainWindow();
     std::string OnRemoteRequest(const platform::ExecuteRequest& request);
     std::string PrintOpenDocument(const std::string& printer);
+    void OpenRecentFile(std::size_t index);
     void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     InstanceServices m_services;
-    platform::DocTemplate m_docTemplate;
     platform::RecentFileList m_recentFiles{4};
     int m_nNumPreviewPages = 0;
     std::unique_ptr<CTessaronDoc> m_pDocument;

@@ -47,13 +47,12 @@ void UseOffscreenWithoutDisplay(const platform::CommandLineInfo& info) {
     }
 }
 
-// The system's printers, or the one named on the command line once it is chosen.
 // With no screen to show a message box on, messages go to the terminal.
-std::unique_ptr<platform::UserPrompts> MakePrompts() {
+std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& docTemplate) {
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
         return std::make_unique<platform::StderrPrompts>("tessaron");
     }
-    return std::make_unique<platform::QtUserPrompts>();
+    return std::make_unique<platform::QtUserPrompts>(nullptr, &docTemplate);
 }
 
 }  // namespace
@@ -69,20 +68,22 @@ int main(int argc, char** argv) {
     // Qt has taken its own options out of the arguments by now.
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
 
+    const platform::DocTemplate docTemplate(appstrings::kDocTemplate);
     platform::SettingsProfile profile;
     DialogSettingsPrompt settingsPrompt;
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     const std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
     const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
-    const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts();
+    const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
     app.SetPrompts(prompts.get());
 
     TessaronInstance instance(InstanceServices{
-        profile,
-        FrameServices{*keys, *engine, printers, *prompts, platform::AskOpenPath, *lockKeys,
-                      profile},
+        docTemplate, profile,
+        FrameServices{*keys, *engine, printers, *prompts,
+                      [&](QWidget* parent) { return platform::AskOpenPath(parent, docTemplate); },
+                      *lockKeys, profile},
         [&](const std::string& name) {
             return printers.SelectPrinter(QString::fromStdString(name));
         },

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppStrings.h"
 #include "model/ModelSupport.h"
 #include "platform/core/Profile.h"
 #include "support/QtWait.h"
@@ -51,6 +52,7 @@ protected:
 
     std::unique_ptr<TessaronInstance> Start(std::vector<std::string> parameters) {
         auto instance = std::make_unique<TessaronInstance>(InstanceServices{
+            docTemplate,
             profile,
             FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
                           lockKeys, profile},
@@ -69,6 +71,7 @@ protected:
 
     testsupport::TempDir files;
     QTemporaryDir xdg;
+    platform::DocTemplate docTemplate{appstrings::kDocTemplate};
     platform::MemoryProfile profile;
     viewsupport::FakeKeys keys;
     ColumnEngine engine{2};

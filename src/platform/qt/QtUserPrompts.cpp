@@ -37,8 +37,23 @@ UserPrompts::Answer ToAnswer(int button) {
     }
 }
 
-const QString kDocumentFilter = QStringLiteral("Tessaron Files (*.tsn)");
+// "*.*" would leave out the names without a dot.
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
+
+QStringList NameFilters(const DocTemplate* docTemplate) {
+    if (docTemplate == nullptr) {
+        return {kAllFilesFilter};
+    }
+    return {QString::fromStdString(docTemplate->GetDocString(DocTemplate::filterName)),
+            kAllFilesFilter};
+}
+
+// The template's extension without its dot, as the file dialog takes it.
+QString DefaultSuffix(const DocTemplate* docTemplate) {
+    return docTemplate == nullptr
+               ? QString()
+               : QString::fromStdString(docTemplate->GetDocString(DocTemplate::filterExt)).mid(1);
+}
 
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -47,10 +62,9 @@ QString DocumentsFolder() {
 
 }  // namespace
 
-std::optional<std::string> AskOpenPath(QWidget* parent) {
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
-                                     kDocumentFilter + QStringLiteral(";;") + kAllFilesFilter);
+std::optional<std::string> AskOpenPath(QWidget* parent, const DocTemplate& docTemplate) {
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
+                                                      NameFilters(&docTemplate).join(";;"));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -75,8 +89,8 @@ std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggest
     const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
     QFileDialog dialog(m_pParent, QStringLiteral("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kDocumentFilter, kAllFilesFilter});
-    dialog.setDefaultSuffix(QStringLiteral("tsn"));
+    dialog.setNameFilters(NameFilters(m_pDocTemplate));
+    dialog.setDefaultSuffix(DefaultSuffix(m_pDocTemplate));
     dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
     dialog.selectFile(suggestion.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -71,7 +71,9 @@ protected:
 
     QTemporaryDir folder;
     QString existing = folder.filePath("t1.tsn");
-    platform::QtUserPrompts prompts;
+    platform::DocTemplate docTemplate{
+        "Tessaron\n\nTessaron\nTessaron Files (*.tsn)\n.tsn\nTessaron.Document\nTessaron Document"};
+    platform::QtUserPrompts prompts{nullptr, &docTemplate};
     QString question;
 };
 
