@@ -69,6 +69,8 @@ void TessaronInstance::CreateFrame() {
     m_pAppCommands = std::make_unique<CAppCommands>(*m_pFrame);
     m_pFrame->Router().AddTarget(*m_pAppCommands);
     m_pFrame->Files().SetRecentFileList(&m_recentFiles);
+    m_pRecentFileMenu = new RecentFileMenu(*m_pFrame, m_recentFiles,
+                                           [this](std::size_t index) { OpenRecentFile(index); });
     m_pFrame->View().Printing().SetPreviewPages(m_nNumPreviewPages);
     if (m_services.onFrameCreated) {
         m_services.onFrameCreated(*m_pDocument, *m_pFrame);
@@ -164,6 +166,20 @@ std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& re
     return request.kind == Kind::Open
                ? ""
                : PrintOpenDocument(request.kind == Kind::PrintTo ? request.printer : "");
+}
+
+// An entry whose document cannot be opened leaves the list; one whose save question was
+// cancelled stays.
+void TessaronInstance::OpenRecentFile(std::size_t index) {
+    if (index >= m_recentFiles.GetSize()) {
+        return;
+    }
+    const std::string path = m_recentFiles[index];
+    if (m_pFrame->Files().Open(path) == platform::DocumentFiles::OpenResult::Failed) {
+        m_recentFiles.Remove(index);
+    }
+    m_pFrame->UpdateTitle();
+    m_pRecentFileMenu->Update();
 }
 
 // Each file opens as File > Open opens it, so the save question comes before the first; a

@@ -9,6 +9,7 @@
 
 #include "app/AppCommands.h"
 #include "app/MainFrame.h"
+#include "app/RecentFileMenu.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/CommandLineInfo.h"
 #include "platform/core/DocTemplate.h"
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<CTessaronDoc> m_pDocument;
     // Outlives the frame, whose route it ends.
     std::unique_ptr<CAppCommands> m_pAppCommands;
+    RecentFileMenu* m_pRecentFileMenu = nullptr;  // owned by the window
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<platform::RemoteRequestServer> m_pServer;
     bool m_bSettingsRemoved = false;

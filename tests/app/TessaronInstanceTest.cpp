@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +212,46 @@ TEST_F(TessaronInstanceTest, ACancelledSaveQuestionLeavesTheDroppedFilesUnopened
     EXPECT_FALSE(DropFiles(*instance->MainFrame(), {QUrl("https://example.org/r.tsn")}));
     EXPECT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
+}
+
+TEST_F(TessaronInstanceTest, RecentFilesReplaceTheGrayedPlaceholderAndOpenFromTheMenu) {
+    const QString savedDirectory = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(files.Path().string()));
+    for (const char* name : {"a.tsn", "Tom & Jerry.tsn"}) {
+        testsupport::WriteBytes(Document(name),
+                                modelsupport::DocumentBytes(300, 1, {CStackItem{}}));
+    }
+    const auto instance = Start({});
+    CMainFrame& frame = *instance->MainFrame();
+    QAction* first = frame.Actions().Action(ID_FILE_MRU_FILE1);
+    ASSERT_NE(first, nullptr);
+    QMenu* file = qobject_cast<QMenu*>(first->associatedObjects().constFirst());
+    const auto shown = [&] {
+        emit file->aboutToShow();
+        QStringList texts;
+        for (const QAction* action : file->actions()) {
+            if (action->isVisible() &&
+                action->text().contains(QRegularExpression("^(&\\d |Recent)"))) {
+                texts << action->text() + (action->isEnabled() ? "" : " (grayed)");
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(), QStringList{"Recent File (grayed)"});
+
+    ASSERT_TRUE(frame.Files().OpenDocumentFile(Document("a.tsn")));
+    ASSERT_TRUE(frame.Files().OpenDocumentFile(Document("Tom & Jerry.tsn")));
+    EXPECT_EQ(shown(), (QStringList{"&1 Tom && Jerry.tsn", "&2 a.tsn"}));
+
+    frame.Router().Execute(ID_FILE_MRU_FILE2);
+    EXPECT_EQ(frame.windowTitle(), "a.tsn - Tessaron");
+    EXPECT_EQ(shown(), (QStringList{"&1 a.tsn", "&2 Tom && Jerry.tsn"}));
+
+    std::filesystem::remove(Document("Tom & Jerry.tsn"));
+    frame.Router().Execute(ID_FILE_MRU_FILE2);
+    EXPECT_EQ(prompts.messages.back(), Document("Tom & Jerry.tsn") + " was not found.");
+    EXPECT_EQ(shown(), QStringList{"&1 a.tsn"});
+    QDir::setCurrent(savedDirectory);
 }
 
 }  // namespace
