@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,7 +31,10 @@ std::unique_ptr<ColumnEngine> MakeEngine() {
 
 platform::CommandLineInfo ParseArguments(int argc, char** argv) {
     const std::vector<std::string> parameters(argv + 1, argv + argc);
-    return platform::ParseCommandLine(parameters);
+    return platform::ParseCommandLine(parameters, [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error);
+    });
 }
 
 // Printing and unregistering need no desktop: with no display they run on Qt's offscreen

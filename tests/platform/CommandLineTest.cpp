@@ -77,3 +77,19 @@ TEST(CommandLine, VersionIsItsOwnRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AnUnknownSwitchThatNamesAFileAtTheTopIsTheDocument) {
+    const auto isFile = [](const std::string& path) { return path == "/top.tsn" || path == "/p"; };
+    const std::vector<std::string> top{"/top.tsn"};
+    EXPECT_EQ(platform::ParseCommandLine(top, isFile).m_strFileName, "/top.tsn");
+    EXPECT_EQ(platform::ParseCommandLine(top).m_strFileName, "");
+    // A known switch stays a switch, and "-" never starts a path.
+    const std::vector<std::string> print{"/p", "a.tsn", "-top.tsn"};
+    const platform::CommandLineInfo info = platform::ParseCommandLine(print, isFile);
+    EXPECT_EQ(info.m_nShellCommand, Command::FilePrint);
+    EXPECT_EQ(info.m_strFileName, "a.tsn");
+}
+
+}  // namespace

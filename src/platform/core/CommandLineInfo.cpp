@@ -12,7 +12,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-void ParseSwitch(std::string_view name, CommandLineInfo& info) {
+// Returns whether the name is a switch the program knows.
+bool ParseSwitch(std::string_view name, CommandLineInfo& info) {
     using Command = CommandLineInfo::ShellCommand;
     if (name == "pt") {
         info.m_nShellCommand = Command::FilePrintTo;
@@ -26,7 +27,10 @@ void ParseSwitch(std::string_view name, CommandLineInfo& info) {
         info.m_bRunEmbedded = true;
     } else if (EqualsIgnoringCase(name, "Automation")) {
         info.m_bRunAutomated = true;
+    } else {
+        return false;
     }
+    return true;
 }
 
 void ParseOther(const std::string& parameter, CommandLineInfo& info) {
@@ -54,13 +58,18 @@ bool IsSwitch(std::string_view parameter) {
 
 }  // namespace
 
-CommandLineInfo ParseCommandLine(std::span<const std::string> parameters) {
+CommandLineInfo ParseCommandLine(std::span<const std::string> parameters,
+                                 const std::function<bool(const std::string&)>& isFile) {
     CommandLineInfo info;
     for (const std::string& parameter : parameters) {
         if (parameter == "--version") {
             info.m_bShowVersion = true;
         } else if (IsSwitch(parameter)) {
-            ParseSwitch(std::string_view(parameter).substr(1), info);
+            // A file at the top of the file system looks like an unknown switch.
+            if (!ParseSwitch(std::string_view(parameter).substr(1), info) && parameter[0] == '/' &&
+                isFile && isFile(parameter)) {
+                ParseOther(parameter, info);
+            }
         } else {
             ParseOther(parameter, info);
         }

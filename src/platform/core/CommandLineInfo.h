@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,7 +24,9 @@ struct CommandLineInfo {
 // a path with a further "/" is a path); "p", "pt" and "dde" match with case, "Unregister",
 // "Unregserver", "Embedding" and "Automation" without.
 // The first other parameter is the document; after /pt the next three are printer, driver and
-// port. Everything else is ignored.
-CommandLineInfo ParseCommandLine(std::span<const std::string> parameters);
+// port. Everything else is ignored, except an unknown "/word" that isFile says is a file: that
+// is a path.
+CommandLineInfo ParseCommandLine(std::span<const std::string> parameters,
+                                 const std::function<bool(const std::string&)>& isFile = {});
 
 }  // namespace platform
