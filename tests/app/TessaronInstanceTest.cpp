@@ -254,4 +254,24 @@ TEST_F(TessaronInstanceTest, RecentFilesReplaceTheGrayedPlaceholderAndOpenFromTh
     QDir::setCurrent(savedDirectory);
 }
 
+TEST_F(TessaronInstanceTest, ThePreviewsPageChoiceIsKeptOnlyOnceMade) {
+    {
+        const auto instance = Start({});
+        instance->ExitInstance();
+        EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), -1);
+    }
+    const auto instance = Start({});
+    platform::PrintCommands& printing = instance->MainFrame()->View().Printing();
+    printing.OnFilePrintPreview();
+    ASSERT_NE(printing.Preview(), nullptr);
+    for (QAction* action : printing.Preview()->findChildren<QAction*>()) {
+        if (action->text() == "&Two Page") {
+            action->trigger();
+        }
+    }
+    printing.EndPreview();
+    instance->ExitInstance();
+    EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), 2);
+}
+
 }  // namespace
