@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "OutputBench.h"
+#include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "app/TessaronApp.h"
 #include "platform/core/Profile.h"
@@ -65,6 +66,7 @@ public:
 private:
     ColumnEngine m_engine;
     platform::MemoryProfile m_profile;
+    platform::DocTemplate m_docTemplate{appstrings::kDocTemplate};
     CTessaronDoc m_document{m_profile};
     std::unique_ptr<platform::QtEscapeKeySource> m_keys = platform::CreateEscapeKeySource();
     platform::SystemPrinters m_printers;
@@ -73,7 +75,7 @@ private:
     CMainFrame m_frame{
         m_document, FrameServices{*m_keys, m_engine, m_printers, m_prompts,
                                   [](QWidget*) { return std::optional<std::string>(); }, m_lockKeys,
-                                  m_profile}};
+                                  m_profile, m_docTemplate}};
 };
 
 // One window at a time, kept from one run to the next.

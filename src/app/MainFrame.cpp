@@ -97,7 +97,9 @@ void CMainFrame::RunFileCommand(const std::function<void()>& command) {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(QString::fromStdString(m_document.GetTitle()) + QStringLiteral(" - Tessaron"));
+    setWindowTitle(QString::fromStdString(
+        m_document.GetTitle() + " - " +
+        m_services.docTemplate.GetDocString(platform::DocTemplate::windowTitle)));
 }
 
 void CMainFrame::ToggleBar(QWidget& bar) {

@@ -9,6 +9,7 @@
 
 #include "app/CommandActions.h"
 #include "model/TessaronDoc.h"
+#include "platform/core/DocTemplate.h"
 #include "platform/core/DocumentFiles.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/CommandRouter.h"
@@ -29,6 +30,8 @@ struct FrameServices {
     std::function<std::optional<std::string>(QWidget* parent)> askOpenPath;
     platform::LockKeySource& lockKeys;
     platform::Profile& profile;
+    // Names the document type; its window title follows the document's in the caption.
+    const platform::DocTemplate& docTemplate;
 };
 
 // The main window: menus, keys, tool bar and status bar over the one view; the file, bar and

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         docTemplate, profile,
         FrameServices{*keys, *engine, printers, *prompts,
                       [&](QWidget* parent) { return platform::AskOpenPath(parent, docTemplate); },
-                      *lockKeys, profile},
+                      *lockKeys, profile, docTemplate},
         [&](const std::string& name) {
             return printers.SelectPrinter(QString::fromStdString(name));
         },

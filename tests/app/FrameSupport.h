@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/AppCommands.h"
+#include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "model/SettingsPrompt.h"
 #include "platform/qt/LockKeySource.h"
@@ -87,13 +88,14 @@ protected:
     viewsupport::PdfPrinters printers;
     testsupport::RecordingPrompts prompts;
     FakeLockKeys lockKeys;
+    platform::DocTemplate docTemplate{appstrings::kDocTemplate};
     int openRequests = 0;
     CMainFrame frame{document, FrameServices{keys, engine, printers, prompts,
                                              [this](QWidget*) {
                                                  ++openRequests;
                                                  return std::optional<std::string>();
                                              },
-                                             lockKeys, profile}};
+                                             lockKeys, profile, docTemplate}};
     CAppCommands appCommands{frame};
 };
 

@@ -60,7 +60,7 @@ protected:
             docTemplate,
             profile,
             FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
-                          lockKeys, profile},
+                          lockKeys, profile, docTemplate},
             [this](const std::string& name) { return name == "Office"; },
             platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             "/opt/tessaron/bin/tessaron",
