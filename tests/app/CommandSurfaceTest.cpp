@@ -262,6 +262,16 @@ TEST_F(CommandSurfaceTest, TheMessagePaneShowsTheButtonUnderThePointerAndHelpMod
     EXPECT_EQ(panes.Message(), kIdleMessage);
 }
 
+// In help mode a click on something without help of its own opens the topics.
+TEST_F(CommandSurfaceTest, HelpModeOnSomethingWithoutHelpOpensTheTopics) {
+    QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(frame.statusBar(), Qt::LeftButton);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{kHelpLaunchFailed});
+    EXPECT_EQ(frame.StatusPanes().Message(), kIdleMessage);
+}
+
 TEST_F(CommandSurfaceTest, CapAndNumShowWhileTheirLocksAreOn) {
     const FrameStatusBar& panes = frame.StatusPanes();
     EXPECT_EQ(panes.CapsPane(), "");
