@@ -124,8 +124,11 @@ std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
         m_services.frame.prompts.ShowError("The printer \"" + printer + "\" is not installed.");
         return "the printer is not installed";
     }
-    return m_pFrame->View().Printing().OnFilePrintDirect() ? ""
-                                                           : "the document could not be printed";
+    const bool printed = m_pFrame->View().Printing().OnFilePrintDirect();
+    if (!printer.empty() && m_services.restorePrinter) {
+        m_services.restorePrinter();
+    }
+    return printed ? "" : "the document could not be printed";
 }
 
 int TessaronInstance::Unregister() {

@@ -23,8 +23,10 @@ struct InstanceServices {
     const platform::DocTemplate& docTemplate;
     platform::Profile& profile;
     FrameServices frame;
-    // Makes the named printer the one printing uses; false when it is not installed.
+    // Makes the named printer the one the next print uses; false when it is not installed.
     std::function<bool(const std::string& name)> selectPrinter;
+    // Puts back the printer in use before selectPrinter.
+    std::function<void()> restorePrinter;
     platform::DesktopFolders desktopFolders;
     QString programPath;  // the executable the desktop starts
     QString socketPath;   // where remote requests are taken; empty for none

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     const std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
+    std::optional<platform::PrinterChoice> printerInUse;  // put back after a print-to request
     const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
     const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
@@ -89,9 +90,11 @@ int main(int argc, char** argv) {
                       [&](QWidget* parent) { return platform::AskOpenPath(parent, docTemplate); },
                       *lockKeys, profile, docTemplate},
         [&](const std::string& name) {
+            printerInUse = printers.SavedChoice();
             return printers.SelectPrinter(QString::fromStdString(name));
         },
-        platform::DesktopFolders::FromEnvironment(), CTessaronApp::applicationFilePath(),
+        [&] { printers.RestoreChoice(printerInUse); }, platform::DesktopFolders::FromEnvironment(),
+        CTessaronApp::applicationFilePath(),
         platform::RemoteRequestServer::SocketPath(
             QFileInfo(CTessaronApp::applicationFilePath()).fileName()),
         [&](CTessaronDoc& document, CMainFrame& frame) {

@@ -61,7 +61,11 @@ protected:
             profile,
             FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
                           lockKeys, profile, docTemplate},
-            [this](const std::string& name) { return name == "Office"; },
+            [this](const std::string& name) {
+                selected = name;
+                return name == "Office";
+            },
+            [this] { selected.clear(); },
             platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             "/opt/tessaron/bin/tessaron",
             xdg.filePath("tessaron.system"),
@@ -84,6 +88,7 @@ protected:
     testsupport::RecordingPrompts prompts;
     platform::NoLockKeySource lockKeys;
     std::optional<int> status;
+    std::string selected;  // the printer chosen for the print under way
 };
 
 TEST_F(TessaronInstanceTest, APlainStartShowsANewDocumentAndRegistersWithTheDesktop) {
@@ -175,6 +180,11 @@ TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChang
         exchange("[open(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) + "\")]\n"),
         "OK");
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(exchange("[printto(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) +
+                       "\",\"Office\",\"\",\"\")]\n"),
+              "OK");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
+    EXPECT_EQ(selected, "") << "the printer in use before is put back";
     EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
               "ERROR the document could not be opened");
 }

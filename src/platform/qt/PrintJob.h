@@ -56,6 +56,9 @@ public:
     // Chooses the installed printer of that name with its default paper; false when there is
     // no such printer, and the choice stays as it was.
     bool SelectPrinter(const QString& name);
+    // The choice in force, to be put back after a print on a printer chosen for it alone.
+    std::optional<PrinterChoice> SavedChoice() const { return m_choice; }
+    void RestoreChoice(std::optional<PrinterChoice> choice) { m_choice = std::move(choice); }
 
 private:
     PrinterChoice CurrentChoice() const;
