@@ -143,6 +143,12 @@ TEST_F(TessaronInstanceTest, PrintSwitchesPrintDirectlyAndEnd) {
     Start({"/pt", Document("Sea Horse.tsn"), "Office", "driver", "port"});
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
+
+    printers.installed = false;
+    Start({"/p", Document("Sea Horse.tsn")});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(prompts.messages.back(),
+              "No printer is installed. Install a printer, then print again.");
 }
 
 TEST_F(TessaronInstanceTest, UnregisterRemovesTheRegistrationAndEverySetting) {
