@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPrinter>
 
 #include "platform/core/CommandIds.h"
 #include "platform/qt/QtImages.h"
@@ -126,6 +127,8 @@ bool CTessaronView::OnPreparePrinting(platform::PrintInfo& info) {
     info.SetMinPage(1);
     info.SetMaxPage(1);
     info.m_nNumPreviewPages = 1;
+    // The print queue names the job after the document.
+    info.m_pPrinter->setDocName(QString::fromStdString(m_document.GetTitle()));
     return m_printing.DoPreparePrinting(info);
 }
 

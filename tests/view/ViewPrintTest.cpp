@@ -42,6 +42,7 @@ TEST_F(ViewPrinting, PrintAsksTheDialogForOnePageAndWritesOneLosslessPage) {
     view.Printing().OnFilePrint();
     EXPECT_EQ(printers.dialogs, 1);
     EXPECT_EQ(printers.dialogPages, std::make_pair(1, 1));
+    EXPECT_EQ(printers.dialogJobName, "Untitled");
     const PdfFacts pdf = ReadPdf(printers.file, 100);
     EXPECT_TRUE(pdf.exists);
     EXPECT_EQ(pdf.pages, 1);

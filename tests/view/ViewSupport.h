@@ -48,8 +48,9 @@ public:
         return installed ? PdfPrinter(file) : nullptr;
     }
     std::unique_ptr<QPrinter> PreviewPrinter() override { return PdfPrinter(previewFile); }
-    bool ShowPrintDialog(QPrinter&, const platform::PrintInfo& info, QWidget*) override {
+    bool ShowPrintDialog(QPrinter& printer, const platform::PrintInfo& info, QWidget*) override {
         ++dialogs;
+        dialogJobName = printer.docName().toStdString();
         dialogPages = {info.m_nMinPage, info.m_nMaxPage};
         return accept;
     }
@@ -75,6 +76,7 @@ public:
     int dialogs = 0;
     int setups = 0;
     std::pair<int, int> dialogPages;
+    std::string dialogJobName;
 };
 
 // Shows the preview panel as a window of its own.
