@@ -1,3 +1,5 @@
+#include <sched.h>
+
 #include "model/ModelSupport.h"
 #include "support/E2eTest.h"
 
@@ -10,12 +12,26 @@ using namespace std::chrono_literals;
 
 using StoppingARender = E2eTest;
 
+// The first processor this process may run on.
+int FirstProcessor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    int processor = 0;
+    while (processor < CPU_SETSIZE - 1 && !CPU_ISSET(processor, &allowed)) {
+        ++processor;
+    }
+    return processor;
+}
+
 // Inside the set every pixel takes all 100 iterations: the slowest image there is.
 const CStackItem kInsideTheSet = modelsupport::Region(-0.3, -0.2, 0.2);
 
 TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialImage) {
     RequireTools({QStringLiteral("xclip")});
-    const QPoint origin = StartWithTheWholeSet();
+    // On one processor the render lasts long enough for a person's key to land in it.
+    const QPoint origin = StartWithTheWholeSet(
+        {QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(FirstProcessor())});
     ASSERT_FALSE(HasFailure());
     const testsupport::Bytes slow = Document(2000, {kWholeSet, kInsideTheSet});
     const QImage full = Render(slow);
@@ -29,10 +45,13 @@ TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialIm
     for (int attempt = 0; attempt < 5 && (!rendered || *rendered == full.width()); ++attempt) {
         desktop->Key(QStringLiteral("ctrl+o"));
         AnswerFileDialog(QStringLiteral("Open"), path);
-        ASSERT_TRUE(e2e::Eventually([&] {
-            const QImage corner = x->Grab(QRect(origin, QSize(4, 4)));
-            return e2e::CountDifferences(corner, full.copy(0, 0, 4, 4)) == 0;
-        })) << "the render never began";
+        ASSERT_TRUE(e2e::Eventually(
+            [&] {
+                const QImage corner = x->Grab(QRect(origin, QSize(4, 4)));
+                return e2e::CountDifferences(corner, full.copy(0, 0, 4, 4)) == 0;
+            },
+            e2e::kPatience, 1ms))
+            << "the render never began";
         desktop->KeyDown(QStringLiteral("Escape"));
         desktop->Key(QStringLiteral("ctrl+c"));
         copied = WaitForClipboardImage(full.size());

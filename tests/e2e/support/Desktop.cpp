@@ -9,10 +9,13 @@ ToolResult Desktop::Run(const QStringList& arguments) const {
 }
 
 std::optional<QString> Desktop::FindWindow(qint64 pid, const QString& title) const {
-    const ToolResult found =
-        Run({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
-             QLatin1Char('^') + title + QLatin1Char('$')});
+    QStringList search{QStringLiteral("search"), QStringLiteral("--all"),
+                       QStringLiteral("--onlyvisible")};
+    if (pid != 0) {
+        search << QStringLiteral("--pid") << QString::number(pid);
+    }
+    search << QStringLiteral("--name") << QLatin1Char('^') + title + QLatin1Char('$');
+    const ToolResult found = Run(search);
     const QString first = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!found.Ok() || first.isEmpty()) {
         return std::nullopt;

@@ -16,7 +16,8 @@ class Desktop {
 public:
     explicit Desktop(QProcessEnvironment environment) : m_environment(std::move(environment)) {}
 
-    // The visible window of the process whose whole title matches the regular expression.
+    // The visible window of the process (of any process for 0) whose whole title matches the
+    // regular expression.
     std::optional<QString> FindWindow(qint64 pid, const QString& title) const;
     // Waits for that window; empty when it did not come.
     QString WaitForWindow(qint64 pid, const QString& title) const;

@@ -58,8 +58,10 @@ Program& E2eTest::Start(const QString& executable, const QStringList& arguments)
     return *programs.back();
 }
 
-QPoint E2eTest::StartWithTheWholeSet() {
-    program = &StartTessaron();
+QPoint E2eTest::StartWithTheWholeSet(const QStringList& launcher) {
+    program = launcher.isEmpty()
+                  ? &StartTessaron()
+                  : &Start(launcher.front(), launcher.mid(1) << QStringLiteral(TESSARON_PROGRAM));
     window = MainWindow(*program, QStringLiteral("Untitled - Tessaron"));
     EXPECT_FALSE(window.isEmpty()) << program->Output().toStdString();
     whole = Render(Document(100, {kWholeSet}));
@@ -128,6 +130,13 @@ std::optional<QRect> E2eTest::DragSquare(QPoint origin, const QImage& image, QPo
         }
     }
     return std::nullopt;
+}
+
+bool E2eTest::WaitForText(const QString& shown, const QString& text) {
+    const QImage drawn = TextImage(text);
+    return Eventually([&] {
+        return Locate(x->GrabWindow(shown, desktop->Geometry(shown).size()), drawn).has_value();
+    });
 }
 
 QImage E2eTest::WaitForClipboardImage(QSize size) {

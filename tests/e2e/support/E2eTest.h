@@ -38,9 +38,10 @@ protected:
     Program& StartTessaron(const QStringList& arguments = {}) {
         return Start(QStringLiteral(TESSARON_PROGRAM), arguments);
     }
-    // Starts the program with no settings and waits for its window and the whole set; gives
-    // the image's place on the screen.
-    QPoint StartWithTheWholeSet();
+    // Starts the program with no settings (through the launcher, a command that runs it, when
+    // there is one) and waits for its window and the whole set; gives the image's place on the
+    // screen.
+    QPoint StartWithTheWholeSet(const QStringList& launcher = {});
     // Answers the program's file dialog of that title with a path, then gives the main window
     // the keyboard again.
     void AnswerFileDialog(const QString& title, const QString& path);
@@ -54,6 +55,8 @@ protected:
     // another below and to the right of it, until its outline shows. Gives the outline's
     // pixels (the selection less its exclusive right and bottom).
     std::optional<QRect> DragSquare(QPoint origin, const QImage& image, QPoint from, QPoint to);
+    // Waits until the window shows the text (drawn as the program's widgets draw it).
+    bool WaitForText(const QString& shown, const QString& text);
     // The clipboard's image as another program reads it, once it is of that size.
     QImage WaitForClipboardImage(QSize size);
 

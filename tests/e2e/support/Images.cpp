@@ -1,5 +1,9 @@
 #include "Images.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
 #include <functional>
 
 namespace e2e {
@@ -44,6 +48,29 @@ std::optional<QPoint> Locate(const QImage& screen, const QImage& image) {
         }
     }
     return std::nullopt;
+}
+
+QImage TextImage(const QString& text) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const QColor ground = QApplication::palette().color(QPalette::Window);
+    QImage image(metrics.horizontalAdvance(text) + 4, metrics.height() + 4, QImage::Format_RGB32);
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QApplication::palette().color(QPalette::WindowText));
+        painter.drawText(2, 2 + metrics.ascent(), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != ground.rgb()) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return image.copy(ink);
 }
 
 int CountDifferences(const QImage& a, const QImage& b) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <optional>
 
 namespace e2e {
@@ -14,6 +15,9 @@ inline QRgb Rgb(const QImage& image, int x, int y) {
 
 // Where image shows whole and unchanged inside screen (its top-left pixel).
 std::optional<QPoint> Locate(const QImage& screen, const QImage& image);
+
+// A text as a widget of the program draws it on a window's ground, cut to its ink.
+QImage TextImage(const QString& text);
 
 // How many pixels of the two images of one size differ.
 int CountDifferences(const QImage& a, const QImage& b);

@@ -6,13 +6,14 @@
 
 namespace e2e {
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds interval) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }

@@ -14,9 +14,10 @@ using namespace std::chrono_literals;
 // How long a scenario waits for the program or a tool before it gives up.
 constexpr std::chrono::milliseconds kPatience = 20s;
 
-// Checks the condition every few milliseconds until it holds or the time is up.
+// Checks the condition every interval until it holds or the time is up.
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = kPatience);
+                std::chrono::milliseconds timeout = kPatience,
+                std::chrono::milliseconds interval = 20ms);
 
 struct ToolResult {
     bool finished = false;

@@ -57,20 +57,29 @@ bool XServer::Connect() {
 }
 
 QImage XServer::Grab(const QRect& area) const {
-    const QRect inside = area.intersected(QRect(QPoint(0, 0), m_screenSize));
+    return GetImage(m_root, area.intersected(QRect(QPoint(0, 0), m_screenSize)));
+}
+
+QImage XServer::GrabWindow(const QString& window, QSize size) const {
+    return GetImage(window.toUInt(), QRect(QPoint(0, 0), size));
+}
+
+QImage XServer::GetImage(unsigned drawable, const QRect& inside) const {
     QImage image(inside.size(), QImage::Format_RGB32);
     const xcb_get_image_cookie_t cookie = xcb_get_image(
-        m_pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(inside.x()),
+        m_pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(inside.x()),
         static_cast<std::int16_t>(inside.y()), static_cast<std::uint16_t>(inside.width()),
         static_cast<std::uint16_t>(inside.height()), ~0U);
     const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
         xcb_get_image_reply(m_pConnection, cookie, nullptr), &std::free);
-    if (!reply || inside.isEmpty()) {
+    const auto rowBytes = static_cast<std::size_t>(inside.width()) * 4;
+    if (!reply || inside.isEmpty() ||
+        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) <
+            rowBytes * static_cast<std::size_t>(inside.height())) {
         return {};
     }
     // A 24-bit screen keeps 32 bits a pixel, blue in the lowest byte: the layout of RGB32.
     const std::uint8_t* data = xcb_get_image_data(reply.get());
-    const auto rowBytes = static_cast<std::size_t>(inside.width()) * 4;
     for (int y = 0; y < inside.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::memcpy(row, data + rowBytes * static_cast<std::size_t>(y), rowBytes);

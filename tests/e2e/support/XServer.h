@@ -26,9 +26,12 @@ public:
     // The screen's pixels in the area, as 32-bit RGB.
     QImage Grab(const QRect& area) const;
     QImage GrabScreen() const { return Grab(QRect(QPoint(0, 0), m_screenSize)); }
+    // A window's own pixels (a dialog's, which the screen's copy may not show yet).
+    QImage GrabWindow(const QString& window, QSize size) const;
 
 private:
     bool Connect();
+    QImage GetImage(unsigned drawable, const QRect& area) const;
 
     QProcess m_process;
     QString m_failure;
