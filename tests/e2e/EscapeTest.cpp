@@ -38,23 +38,36 @@ TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialIm
     const QString path = File(QStringLiteral("slow.tsn"));
     testsupport::WriteBytes(path.toStdString(), slow);
 
-    // Esc goes down once the first columns show; a render that ends before the key arrives is
-    // opened again.
+    const testsupport::Bytes other = Document(2000, {kWholeSet});
+    const QImage otherImage = Render(other);
+    const QString otherPath = File(QStringLiteral("other.tsn"));
+    testsupport::WriteBytes(otherPath.toStdString(), other);
+    // Opens a document with Ctrl+O; true once the top-left corner of its image shows.
+    auto open = [&](const QString& document, const QImage& image) {
+        desktop->Key(QStringLiteral("ctrl+o"));
+        AnswerFileDialog(QStringLiteral("Open"), document);
+        return !HasFatalFailure() &&
+               e2e::Eventually(
+                   [&] {
+                       const QImage corner = x->Grab(QRect(origin, QSize(4, 4)));
+                       return e2e::CountDifferences(corner, image.copy(0, 0, 4, 4)) == 0;
+                   },
+                   e2e::kPatience, 1ms);
+    };
+
+    // Esc goes down once the first columns show; should the render end before the key lands,
+    // another document is shown and this one opened again.
     std::optional<int> rendered;
     QImage copied;
     for (int attempt = 0; attempt < 5 && (!rendered || *rendered == full.width()); ++attempt) {
-        desktop->Key(QStringLiteral("ctrl+o"));
-        AnswerFileDialog(QStringLiteral("Open"), path);
-        ASSERT_TRUE(e2e::Eventually(
-            [&] {
-                const QImage corner = x->Grab(QRect(origin, QSize(4, 4)));
-                return e2e::CountDifferences(corner, full.copy(0, 0, 4, 4)) == 0;
-            },
-            e2e::kPatience, 1ms))
-            << "the render never began";
+        if (attempt > 0) {
+            ASSERT_TRUE(open(otherPath, otherImage));
+        }
+        const QByteArray before = ClipboardStamp();
+        ASSERT_TRUE(open(path, full)) << "the render never began";
         desktop->KeyDown(QStringLiteral("Escape"));
         desktop->Key(QStringLiteral("ctrl+c"));
-        copied = WaitForClipboardImage(full.size());
+        copied = WaitForClipboardImage(full.size(), before);
         desktop->KeyUp(QStringLiteral("Escape"));
         ASSERT_EQ(copied.size(), full.size()) << "no image of the document's size was copied";
         rendered = e2e::RenderedColumns(copied, full);

@@ -139,9 +139,22 @@ bool E2eTest::WaitForText(const QString& shown, const QString& text) {
     });
 }
 
-QImage E2eTest::WaitForClipboardImage(QSize size) {
+QByteArray E2eTest::ClipboardStamp() {
+    const ToolResult read =
+        RunTool(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                 QStringLiteral("-t"), QStringLiteral("TIMESTAMP")},
+                Environment(), {}, 5s);
+    return read.Ok() ? read.out : QByteArray();
+}
+
+QImage E2eTest::WaitForClipboardImage(QSize size, const QByteArray& before) {
     QImage image;
     Eventually([&] {
+        const QByteArray stamp = ClipboardStamp();
+        if (stamp.isEmpty() || stamp == before) {
+            return false;
+        }
         const ToolResult read =
             RunTool(QStringLiteral("xclip"),
                     {QStringLiteral("-selection"), QStringLiteral("clipboard"),

@@ -57,8 +57,11 @@ protected:
     std::optional<QRect> DragSquare(QPoint origin, const QImage& image, QPoint from, QPoint to);
     // Waits until the window shows the text (drawn as the program's widgets draw it).
     bool WaitForText(const QString& shown, const QString& text);
-    // The clipboard's image as another program reads it, once it is of that size.
-    QImage WaitForClipboardImage(QSize size);
+    // When the clipboard's owner took it, as another program reads it; each copy changes it.
+    QByteArray ClipboardStamp();
+    // The clipboard's image as another program reads it, once it is of that size and was
+    // copied after the stamp.
+    QImage WaitForClipboardImage(QSize size, const QByteArray& before = {});
 
     QProcessEnvironment Environment() const;
     QString File(const QString& name) const { return sandbox.Path(name); }

@@ -9,15 +9,29 @@
 namespace e2e {
 namespace {
 
+// Transparent pixels of image match anything.
 bool MatchesAt(const QImage& screen, const QImage& image, int left, int top) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (Rgb(screen, left + x, top + y) != Rgb(image, x, y)) {
+            if (qAlpha(image.pixel(x, y)) != 0 &&
+                Rgb(screen, left + x, top + y) != Rgb(image, x, y)) {
                 return false;
             }
         }
     }
     return true;
+}
+
+// The first opaque pixel of image, row by row.
+QPoint FirstOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return QPoint();
 }
 
 bool OnBorder(const QRect& selection, int x, int y) {
@@ -39,10 +53,12 @@ bool ColumnIs(const QImage& image, int x, const std::function<QRgb(int)>& expect
 }  // namespace
 
 std::optional<QPoint> Locate(const QImage& screen, const QImage& image) {
-    const QRgb first = Rgb(image, 0, 0);
+    const QPoint probe = FirstOpaque(image);
+    const QRgb first = Rgb(image, probe.x(), probe.y());
     for (int top = 0; top + image.height() <= screen.height(); ++top) {
         for (int left = 0; left + image.width() <= screen.width(); ++left) {
-            if (Rgb(screen, left, top) == first && MatchesAt(screen, image, left, top)) {
+            if (Rgb(screen, left + probe.x(), top + probe.y()) == first &&
+                MatchesAt(screen, image, left, top)) {
                 return QPoint(left, top);
             }
         }

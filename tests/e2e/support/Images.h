@@ -13,7 +13,8 @@ inline QRgb Rgb(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFFU;
 }
 
-// Where image shows whole and unchanged inside screen (its top-left pixel).
+// Where image shows whole and unchanged inside screen (its top-left pixel); its transparent
+// pixels may show anything.
 std::optional<QPoint> Locate(const QImage& screen, const QImage& image);
 
 // A text as a widget of the program draws it on a window's ground, cut to its ink.
