@@ -50,4 +50,21 @@ TEST_F(Printing, ThePrintDialogPrintsOnePageOfTheImageScaledUp) {
     ExpectPrintedImage(files.front(), File(QString()), image);
 }
 
+TEST_F(Printing, SlashPPrintsOnePageOnTheDefaultPrinterWithoutAWindowAndEnds) {
+    StartPrinter();
+    if (IsSkipped() || HasFailure()) {
+        return;
+    }
+    const testsupport::Bytes valley = Document(100, {kWholeSet, kValley});
+    const QString path = File(QStringLiteral("valley.tsn"));
+    testsupport::WriteBytes(path.toStdString(), valley);
+
+    e2e::Program& printing = StartTessaron({QStringLiteral("/p"), path});
+    ASSERT_TRUE(printing.WaitForExit()) << "the program did not end after printing";
+    EXPECT_EQ(printing.ExitCode(), 0) << printing.Output().toStdString();
+    const QStringList files = printer->WaitForPrintedFiles();
+    ASSERT_EQ(files.size(), 1);
+    ExpectPrintedImage(files.front(), File(QString()), Render(valley));
+}
+
 }  // namespace

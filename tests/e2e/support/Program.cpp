@@ -65,6 +65,9 @@ int Program::ExitCode() const {
 }
 
 QString Program::Output() {
+    if (Running()) {
+        m_process.waitForReadyRead(10);  // without an event loop QProcess reads only here
+    }
     m_output += m_process.readAll();
     return QString::fromLocal8Bit(m_output);
 }

@@ -1,0 +1,127 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "support/E2eTest.h"
+
+namespace {
+
+using e2e::Document;
+using e2e::E2eTest;
+using e2e::kWholeSet;
+using modelsupport::Region;
+
+using StartingUp = E2eTest;
+
+const testsupport::Bytes kValley = Document(100, {kWholeSet, Region(-0.8, -0.2, 0.2)});
+
+TEST_F(StartingUp, ADamagedDocumentOnTheCommandLineIsReportedAndNoWindowStays) {
+    const QString path = File(QStringLiteral("damaged.tsn"));
+    testsupport::Bytes damaged = kValley;
+    damaged.resize(30);  // announces two regions and holds less than one
+    testsupport::WriteBytes(path.toStdString(), damaged);
+
+    e2e::Program& started = StartTessaron({path});
+    const QString message = desktop->WaitForWindow(started.Pid(), QStringLiteral("Tessaron"));
+    ASSERT_FALSE(message.isEmpty()) << started.Output().toStdString();
+    EXPECT_TRUE(WaitForText(message, QStringLiteral("Unexpected file format.")));
+    EXPECT_FALSE(desktop->FindWindow(started.Pid(), QStringLiteral(".* - Tessaron")));
+    desktop->Focus(message);
+    desktop->Key(QStringLiteral("Return"));
+    EXPECT_TRUE(started.WaitForExit()) << "the program still runs after the message";
+}
+
+// What the running program answers to one request sent as a script would, with socat.
+QString SendRequest(const QString& socket, const QString& request,
+                    const QProcessEnvironment& environment) {
+    const e2e::ToolResult reply = e2e::RunTool(
+        QStringLiteral("socat"), {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + socket},
+        environment, (request + QLatin1Char('\n')).toUtf8());
+    return QString::fromUtf8(reply.out).trimmed();
+}
+
+TEST_F(StartingUp, AnOpenRequestFromAnotherProgramOpensTheDocumentAndAMalformedOneIsRefused) {
+    RequireTools({QStringLiteral("socat")});
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+    const QString socket = sandbox.RuntimeDir() + QStringLiteral("/tessaron.system");
+    ASSERT_TRUE(e2e::Eventually([&] { return QFileInfo::exists(socket); })) << "no socket";
+
+    EXPECT_EQ(SendRequest(socket, QStringLiteral("[open(\"%1\")]").arg(path), Environment()),
+              QStringLiteral("OK"));
+    EXPECT_TRUE(e2e::Eventually(
+        [&] { return desktop->Title(window) == QStringLiteral("Sea Horse.tsn - Tessaron"); }));
+    EXPECT_EQ(WaitForImage(Render(kValley)), origin);
+
+    const QString other = File(QStringLiteral("other.tsn"));
+    testsupport::WriteBytes(other.toStdString(), Document(100, {kWholeSet}));
+    for (const QString& malformed :
+         {QStringLiteral("[open(%1)]"), QStringLiteral("[Open(\"%1\")]"),
+          QStringLiteral("[open(\"%1\")"), QStringLiteral("[open(\"%1\",\"x\")]")}) {
+        EXPECT_TRUE(SendRequest(socket, malformed.arg(other), Environment())
+                        .startsWith(QStringLiteral("ERROR ")))
+            << malformed.toStdString();
+    }
+    EXPECT_EQ(desktop->Title(window), QStringLiteral("Sea Horse.tsn - Tessaron"));
+}
+
+// The files under the folder that name the program or hold its document type.
+QStringList RegistrationFiles(const QString& folder) {
+    QStringList found;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QDir(folder).relativeFilePath(files.next());
+        QFile content(folder + QLatin1Char('/') + file);
+        content.open(QIODevice::ReadOnly);
+        if (file.contains(QStringLiteral("essaron")) ||
+            content.readAll().contains("application/x-tessaron")) {
+            found << file;
+        }
+    }
+    return found;
+}
+
+TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingBehind) {
+    RequireTools({QStringLiteral("xdg-open"), QStringLiteral("mimetype"),
+                  QStringLiteral("desktop-file-validate")});
+    StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return RegistrationFiles(sandbox.DataHome())
+            .join(QLatin1Char(' '))
+            .contains(QStringLiteral(".desktop"));
+    })) << "no desktop entry";
+    for (const QString& file : RegistrationFiles(sandbox.DataHome())) {
+        if (file.endsWith(QStringLiteral(".desktop"))) {
+            const e2e::ToolResult valid =
+                e2e::RunTool(QStringLiteral("desktop-file-validate"),
+                             {sandbox.DataHome() + '/' + file}, Environment());
+            EXPECT_TRUE(valid.Ok() && valid.out.isEmpty()) << valid.out.toStdString();
+        }
+    }
+    desktop->Key(QStringLiteral("alt+f"));
+    desktop->Key(QStringLiteral("x"));
+    ASSERT_TRUE(program->WaitForExit());
+
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+    Start(QStringLiteral("xdg-open"), {path});
+    EXPECT_FALSE(desktop->WaitForWindow(0, QStringLiteral("Sea Horse.tsn - Tessaron")).isEmpty())
+        << "xdg-open did not open the document in Tessaron";
+
+    e2e::Program& unregister = StartTessaron({QStringLiteral("/Unregister")});
+    const QString message = desktop->WaitForWindow(unregister.Pid(), QStringLiteral("Tessaron"));
+    ASSERT_FALSE(message.isEmpty()) << unregister.Output().toStdString();
+    // The message wraps; its first words stay on the first line.
+    EXPECT_TRUE(WaitForText(message, QStringLiteral("System registry entries have been removed")));
+    desktop->Focus(message);
+    desktop->Key(QStringLiteral("Return"));
+    ASSERT_TRUE(unregister.WaitForExit());
+    EXPECT_EQ(RegistrationFiles(sandbox.DataHome()).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(RegistrationFiles(sandbox.ConfigHome()).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_FALSE(QFileInfo::exists(sandbox.ConfigHome() + QStringLiteral("/Orvanta")));
+}
+
+}  // namespace
