@@ -4,3 +4,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS tessaron tessaron-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/res/help DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaron)
+foreach(size 16 32)
+    set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size})
+    install(FILES ${CMAKE_SOURCE_DIR}/res/icons/tessaron-${size}.xpm DESTINATION ${theme}/apps
+            RENAME com.orvanta.Tessaron.xpm)
+    install(FILES ${CMAKE_SOURCE_DIR}/res/icons/document-${size}.xpm
+            DESTINATION ${theme}/mimetypes RENAME application-x-tessaron.xpm)
+endforeach()
