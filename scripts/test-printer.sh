@@ -83,7 +83,14 @@ start() {
 
 stop() {
     if [ -f "$dir/cupsd.pid" ]; then
-        kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+        local pid
+        pid=$(cat "$dir/cupsd.pid")
+        kill "$pid" 2>/dev/null || true
+        # The scheduler still writes its state as it ends: wait, so that DIR can be removed.
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
         rm -f "$dir/cupsd.pid"
     fi
     rm -f "$conf"

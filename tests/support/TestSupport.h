@@ -30,7 +30,10 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { std::filesystem::remove_all(m_path); }
+    ~TempDir() {
+        std::error_code ignored;  // a destructor must not throw, whatever is left behind
+        std::filesystem::remove_all(m_path, ignored);
+    }
 
     std::string File(const std::string& name) const { return (m_path / name).string(); }
     const std::filesystem::path& Path() const { return m_path; }
