@@ -42,6 +42,7 @@ QToolBar* PreviewPanel::BuildBar() {
     bar->addAction(tr("Zoom &In"), this, [this] { m_pPages->zoomIn(); });
     bar->addAction(tr("Zoom &Out"), this, [this] { m_pPages->zoomOut(); });
     m_pClose = bar->addAction(tr("&Close"), this, [this] { m_handlers.close(); });
+    m_pClose->setShortcut(QKeySequence(Qt::Key_Escape));  // Esc leaves the preview, as elsewhere
     return bar;
 }
 
