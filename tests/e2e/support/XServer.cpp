@@ -1,6 +1,9 @@
 #include "XServer.h"
 
+#include <sys/prctl.h>
 #include <xcb/xcb.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,8 @@
 namespace e2e {
 
 XServer::XServer() {
+    // The server ends with the test, even when the test dies.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // -displayfd picks a display no other server uses and names it once the server accepts
     // connections.
     m_process.start(QStringLiteral("Xvfb"),
