@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "CharDoubling.h"
+
 namespace platform {
 namespace {
 
@@ -48,17 +50,6 @@ std::string Quoted(const std::string& argument) {
     return quoted;
 }
 
-std::string WithPercentDoubled(const std::string& text) {
-    std::string doubled;
-    for (const char c : text) {
-        doubled += c;
-        if (c == '%') {
-            doubled += '%';
-        }
-    }
-    return doubled;
-}
-
 }  // namespace
 
 std::string DesktopId(const DesktopType& type) {
@@ -76,7 +67,7 @@ bool ExecArgumentNeedsQuotes(const std::string& argument) {
 }
 
 std::string ExecArgument(const std::string& argument) {
-    const std::string text = WithPercentDoubled(argument);
+    const std::string text = WithDoubled(argument, '%');
     return ExecArgumentNeedsQuotes(argument) ? Quoted(text) : text;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "CharDoubling.h"
 #include "Profile.h"
 
 namespace platform {
@@ -35,17 +36,6 @@ std::string WithoutTrailingSlash(std::string path) {
         path.pop_back();
     }
     return path;
-}
-
-std::string DoubleAmpersands(const std::string& text) {
-    std::string doubled;
-    for (const char c : text) {
-        doubled += c;
-        if (c == '&') {
-            doubled += '&';
-        }
-    }
-    return doubled;
 }
 
 // Drops whole leading folders after the root until "/.../" and the rest fit.
@@ -117,7 +107,7 @@ std::string RecentFileList::GetMenuText(std::size_t index,
     text.append(std::to_string(index + 1));
     text.append(" ");
     text.append(
-        DoubleAmpersands(GetDisplayName(m_paths[index], currentDirectory, m_nMaxDisplayLength)));
+        WithDoubled(GetDisplayName(m_paths[index], currentDirectory, m_nMaxDisplayLength), '&'));
     return text;
 }
 
