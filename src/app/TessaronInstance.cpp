@@ -15,7 +15,7 @@ using Command = platform::CommandLineInfo::ShellCommand;
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr const char* kUnregistered =
-    "System registry entries have been removed and the INI file (if any) was deleted.";
+    "Desktop registration entries have been removed and the settings file (if any) was deleted.";
 
 platform::DesktopIcons DocumentIcons() {
     return {{QImage(":/res/icons/tessaron-16.xpm"), QImage(":/res/icons/tessaron-32.xpm")},

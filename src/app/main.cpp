@@ -63,6 +63,10 @@ std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& 
 
 int main(int argc, char** argv) {
     const platform::CommandLineInfo early = ParseArguments(argc, argv);
+    if (early.m_bShowHelp) {
+        std::cout << appstrings::kUsage;
+        return 0;
+    }
     if (early.m_bShowVersion) {
         std::cout << appstrings::kAppTitle << ' ' << appstrings::kVersion << '\n';
         return 0;

@@ -335,7 +335,7 @@ TEST_F(CommandSurfaceTest, AboutBoxFromTheMenuOrTheButtonClosesWithEsc) {
                     EXPECT_EQ(label->pixmap().size(), QSize(32, 32));
                 }
             }
-            EXPECT_EQ(texts, QStringList{kAboutText});
+            EXPECT_EQ(texts, QStringList{"Tessaron v. 1.00 for Linux"});
             EXPECT_EQ(about->CloseButton().text(), "&Close");
             EXPECT_TRUE(about->CloseButton().isDefault());
             EXPECT_EQ(about->focusWidget(), &about->CloseButton());

@@ -160,7 +160,8 @@ TEST_F(TessaronInstanceTest, UnregisterRemovesTheRegistrationAndEverySetting) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(instance->MainFrame(), nullptr);
     EXPECT_EQ(prompts.messages.back(),
-              "System registry entries have been removed and the INI file (if any) was deleted.");
+              "Desktop registration entries have been removed and the settings file (if any) was "
+              "deleted.");
     instance->ExitInstance();
     EXPECT_FALSE(QFileInfo::exists(DesktopEntry()));
     EXPECT_FALSE(QFileInfo::exists(xdg.filePath("config/mimeapps.list")));

@@ -115,7 +115,7 @@ TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingB
     const QString message = desktop->WaitForWindow(unregister.Pid(), QStringLiteral("Tessaron"));
     ASSERT_FALSE(message.isEmpty()) << unregister.Output().toStdString();
     // The message wraps; its first words stay on the first line.
-    EXPECT_TRUE(WaitForText(message, QStringLiteral("System registry entries have been removed")));
+    EXPECT_TRUE(WaitForText(message, QStringLiteral("Desktop registration entries have been")));
     desktop->Focus(message);
     desktop->Key(QStringLiteral("Return"));
     ASSERT_TRUE(unregister.WaitForExit());

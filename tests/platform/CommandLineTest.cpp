@@ -70,10 +70,14 @@ TEST(CommandLine, EmbeddingAndAutomationAreRecognisedInAnyCase) {
     EXPECT_EQ(info.m_nShellCommand, Command::FileNew);
 }
 
-TEST(CommandLine, VersionIsItsOwnRequest) {
+TEST(CommandLine, VersionAndHelpAreTheirOwnRequests) {
     const std::vector<std::string> parameters{"--version"};
     EXPECT_TRUE(platform::ParseCommandLine(parameters).m_bShowVersion);
     EXPECT_FALSE(platform::ParseCommandLine(std::vector<std::string>{"-version"}).m_bShowVersion);
+    const CommandLineInfo help = platform::ParseCommandLine(std::vector<std::string>{"--help"});
+    EXPECT_TRUE(help.m_bShowHelp);
+    EXPECT_FALSE(help.m_bShowVersion);
+    EXPECT_FALSE(platform::ParseCommandLine(std::vector<std::string>{"-help"}).m_bShowHelp);
 }
 
 }  // namespace

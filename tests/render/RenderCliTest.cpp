@@ -48,6 +48,7 @@ QByteArray DocumentBytes(std::int32_t resolution, const std::vector<CStackItem>&
 struct Outcome {
     int exitCode;
     QString errors;
+    QString output;
 };
 
 class RenderCli : public testing::Test {
@@ -74,7 +75,8 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(TESSARON_RENDER, arguments);
         EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()),
+                QString::fromLocal8Bit(process.readAllStandardOutput())};
     }
 
     QTemporaryDir home;
@@ -137,6 +139,23 @@ TEST_F(RenderCli, AnEmptyDocumentKeepsTheResolutionSettingAndNoSettingIsWritten)
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), settings);
+}
+
+TEST_F(RenderCli, HelpAndVersionGoToStandardOutputAndRenderNothing) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{Path("a.tsn"), "--help", Path("a.png")}}) {
+        const Outcome help = Run(arguments);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.errors, "");
+        EXPECT_TRUE(help.output.startsWith("Usage: tessaron-render DOCUMENT OUTPUT"));
+        for (const char* option : {"--threads", "--png-compression", "--help", "--version"}) {
+            EXPECT_TRUE(help.output.contains(option)) << option;
+        }
+    }
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "tessaron-render " TESSARON_VERSION "\n");
+    EXPECT_FALSE(QFile::exists(Path("a.png")));
 }
 
 TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {

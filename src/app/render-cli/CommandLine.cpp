@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ const NumberOption* FindOption(std::string_view argument) {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    parsed.showHelp = std::ranges::find(arguments, "--help") != arguments.end();
+    parsed.showVersion = std::ranges::find(arguments, "--version") != arguments.end();
+    if (parsed.showHelp || parsed.showVersion) {
+        return parsed;
+    }
     RenderRequest request;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {

@@ -13,7 +13,9 @@ struct RenderRequest {
 
 struct ParsedCommandLine {
     std::optional<RenderRequest> request;
-    std::string error;  // why there is no request
+    std::string error;         // why there is no request
+    bool showHelp = false;     // --help anywhere: the usage and nothing else
+    bool showVersion = false;  // --version anywhere
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
@@ -24,4 +26,6 @@ constexpr const char* kUsage =
     "and writes it as PNG, PPM or BMP by OUTPUT's extension.\n"
     "  --threads N              threads to compute with, 0 for one per core (the default)\n"
     "  --png-compression LEVEL  0 (fastest, largest file) to 9 (slowest, smallest);\n"
-    "                           zlib's default, 6, when not given\n";
+    "                           zlib's default, 6, when not given\n"
+    "  --help                   show this text and end\n"
+    "  --version                show the version and end\n";

@@ -1,5 +1,5 @@
 // tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]: the current region of a
-// document as an image file, with no window and no display.
+// document as an image file, with no window and no display. --help and --version tell about it.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -78,6 +78,14 @@ int Run(const RenderRequest& request) {
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (parsed.showHelp) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (parsed.showVersion) {
+        std::cout << "tessaron-render " << TESSARON_VERSION << '\n';
+        return 0;
+    }
     if (!parsed.request) {
         std::cerr << "tessaron-render: " << parsed.error << '\n' << kUsage;
         return 2;

@@ -64,6 +64,8 @@ CommandLineInfo ParseCommandLine(std::span<const std::string> parameters,
     for (const std::string& parameter : parameters) {
         if (parameter == "--version") {
             info.m_bShowVersion = true;
+        } else if (parameter == "--help") {
+            info.m_bShowHelp = true;
         } else if (IsSwitch(parameter)) {
             // A file at the top of the file system looks like an unknown switch.
             if (!ParseSwitch(std::string_view(parameter).substr(1), info) && parameter[0] == '/' &&

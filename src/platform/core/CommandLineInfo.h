@@ -18,6 +18,7 @@ struct CommandLineInfo {
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
     bool m_bShowVersion = false;  // --version
+    bool m_bShowHelp = false;     // --help
 };
 
 // Parses the parameters after the program's name. "/" or "-" starts a switch ("/" followed by

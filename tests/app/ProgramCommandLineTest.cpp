@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program run as from a terminal with no display at all.
+Outcome RunWithoutDisplay(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TESSARON_PROGRAM), arguments);
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+TEST(ProgramCommandLine, HelpPrintsEverySwitchAndEndsWithoutADisplay) {
+    const Outcome help = RunWithoutDisplay({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_EQ(help.err, QString());
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tessaron"))) << help.out.toStdString();
+    for (const char* word : {"DOCUMENT", "/p ", "/pt ", "/dde", "/Unregister", "/Unregserver",
+                             "/Embedding", "--help", "--version"}) {
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(word))) << word;
+    }
+    const Outcome version = RunWithoutDisplay({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Tessaron " TESSARON_VERSION "\n"));
+}
+
+}  // namespace
