@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2086
 scripts/ensure-packages.sh $BUILD_PACKAGES $RUN_PACKAGES $TEST_PACKAGES
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N shares a busy machine
 echo "== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 
