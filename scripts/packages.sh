@@ -4,5 +4,5 @@ RUN_PACKAGES="libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth libxcb-xtest0-dev"
 # The end-to-end scenarios: real input, the clipboard, printed pages, the desktop's own tools and
 # a PDF printer.
-TEST_PACKAGES="$TEST_PACKAGES xdotool xclip poppler-utils desktop-file-utils xdg-utils libfile-mimeinfo-perl socat"
+TEST_PACKAGES="$TEST_PACKAGES xdotool xclip poppler-utils desktop-file-utils xdg-utils libfile-mimeinfo-perl socat x11-utils"
 TEST_PACKAGES="$TEST_PACKAGES cups printer-driver-cups-pdf"

@@ -21,6 +21,8 @@ CTessaronApp::CTessaronApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QString::fromUtf8(appstrings::kCompany));
     setApplicationName(QString::fromUtf8(appstrings::kAppTitle));
     setApplicationVersion(QString::fromUtf8(appstrings::kVersion));
+    // The Wayland app id; docks match the window to its desktop entry by it.
+    setDesktopFileName(QString::fromUtf8(appstrings::kAppId));
 }
 
 bool CTessaronApp::notify(QObject* receiver, QEvent* event) {

@@ -85,7 +85,7 @@ QStringList RegistrationFiles(const QString& folder) {
 
 TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingBehind) {
     RequireTools({QStringLiteral("xdg-open"), QStringLiteral("mimetype"),
-                  QStringLiteral("desktop-file-validate")});
+                  QStringLiteral("desktop-file-validate"), QStringLiteral("xprop")});
     StartWithTheWholeSet();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(e2e::Eventually([&] {
@@ -99,6 +99,13 @@ TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingB
                 e2e::RunTool(QStringLiteral("desktop-file-validate"),
                              {sandbox.DataHome() + '/' + file}, Environment());
             EXPECT_TRUE(valid.Ok() && valid.out.isEmpty()) << valid.out.toStdString();
+            // A dock groups the window with the entry that names its class.
+            QFile entry(sandbox.DataHome() + '/' + file);
+            ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(
+                QString::fromUtf8(entry.readAll())
+                    .contains(
+                        QStringLiteral("\nStartupWMClass=%1\n").arg(desktop->WindowClass(window))));
         }
     }
     desktop->Key(QStringLiteral("alt+f"));

@@ -89,6 +89,10 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            exec +
            " %f\n"
            "Terminal=false\n"
+           // On X11 the window's class is the application's name.
+           "StartupWMClass=" +
+           type.appName +
+           "\n"
            "MimeType=" +
            type.mimeType +
            ";\n"

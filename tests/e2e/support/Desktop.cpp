@@ -36,6 +36,15 @@ QString Desktop::Title(const QString& window) const {
     return QString::fromUtf8(Run({QStringLiteral("getwindowname"), window}).out).trimmed();
 }
 
+QString Desktop::WindowClass(const QString& window) const {
+    const ToolResult shown =
+        RunTool(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")}, m_environment);
+    // WM_CLASS(STRING) = "instance", "class"
+    const QRegularExpression names(QStringLiteral("= \"[^\"]*\", \"([^\"]*)\""));
+    return names.match(QString::fromUtf8(shown.out)).captured(1);
+}
+
 QRect Desktop::Geometry(const QString& window) const {
     const QString shell = QString::fromUtf8(
         Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).out);

@@ -22,6 +22,8 @@ public:
     // Waits for that window; empty when it did not come.
     QString WaitForWindow(qint64 pid, const QString& title) const;
     QString Title(const QString& window) const;
+    // The class part of the window's WM_CLASS, by which docks match it to its desktop entry.
+    QString WindowClass(const QString& window) const;
     QRect Geometry(const QString& window) const;
     void Focus(const QString& window) const;
 

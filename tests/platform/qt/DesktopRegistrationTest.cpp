@@ -66,6 +66,7 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
     EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /p %f\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-tessaron;\n"));
     EXPECT_TRUE(entry.contains("\nIcon=com.orvanta.Tessaron\n"));
+    EXPECT_TRUE(entry.contains("\nStartupWMClass=Tessaron\n"));
     const QString package = Read(registration.MimePackagePath());
     EXPECT_TRUE(package.contains("<comment>Tessaron Document</comment>"));
     EXPECT_TRUE(package.contains("<glob pattern=\"*.tsn\"/>"));
