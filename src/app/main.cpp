@@ -20,7 +20,8 @@
 
 namespace {
 
-// One thread per core, or the user-interface thread alone when no other thread can start.
+// One thread per processor the program may use, or the user-interface thread alone when no other
+// thread can start.
 std::unique_ptr<ColumnEngine> MakeEngine() {
     try {
         return std::make_unique<ColumnEngine>();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ColumnKernels.h"
+#include "platform/core/ProcessorCount.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ int ThreadsToUse(int requested) {
     if (requested > 0) {
         return requested;
     }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return platform::UsableProcessorCount();
 }
 
 ColumnEngine::Kernel ChooseKernel(ColumnEngine::Kernel requested) {

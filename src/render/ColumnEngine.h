@@ -20,7 +20,8 @@ class ColumnEngine {
 public:
     enum class Kernel { Automatic, Avx2, Sse2 };
 
-    // threads counts the calling thread, which computes too; 0 means one per core.
+    // threads counts the calling thread, which computes too; 0 means one per processor the
+    // process may use.
     explicit ColumnEngine(int threads = 0);
     // Forces a kernel; throws std::runtime_error when the processor cannot run it.
     ColumnEngine(int threads, Kernel kernel);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <limits>
@@ -6,6 +7,7 @@
 #include <stdexcept>
 
 #include "ReferenceImage.h"
+#include "platform/core/ProcessorCount.h"
 #include "render/ColumnEngine.h"
 
 namespace {
@@ -131,10 +133,25 @@ TEST(ColumnEngine, RefusesAColumnBeyondTheImage) {
     EXPECT_THROW(job.NextColumn(), std::out_of_range);
 }
 
-TEST(ColumnEngine, ZeroThreadsMeansOnePerCore) {
+// The affinity mask is per thread: this one is pinned to a single processor while the engine
+// starts.
+TEST(ColumnEngine, ZeroThreadsMeansOnePerProcessorTheProcessMayUse) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&one) == 0; ++cpu) {
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = ColumnEngine().ThreadCount();
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(pinned, 1);
+
     ColumnEngine engine;
-    EXPECT_EQ(engine.ThreadCount(),
-              std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    EXPECT_EQ(engine.ThreadCount(), platform::UsableProcessorCount());
     EXPECT_EQ(engine.ActiveKernel(), ColumnEngine::ProcessorHasAvx2() ? ColumnEngine::Kernel::Avx2
                                                                       : ColumnEngine::Kernel::Sse2);
 }

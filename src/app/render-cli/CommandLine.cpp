@@ -19,7 +19,7 @@ struct NumberOption {
 constexpr NumberOption kNumberOptions[] = {
     // More threads than 256 only cost memory and start-up time.
     {"--threads", 0, 256, &RenderRequest::threads,
-     "--threads needs a whole number from 0 to 256 (0 for one thread per core)."},
+     "--threads needs a whole number from 0 to 256 (0 for one per processor)."},
     {"--png-compression", 0, 9, &RenderRequest::pngCompression,
      "--png-compression needs a whole number from 0 (fastest) to 9 (smallest)."},
 };

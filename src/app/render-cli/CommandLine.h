@@ -7,7 +7,7 @@
 struct RenderRequest {
     std::string document;
     std::string output;
-    int threads = 0;          // 0: one per core
+    int threads = 0;          // 0: one per processor the program may use
     int pngCompression = -1;  // zlib's level, 0 (fastest) to 9 (smallest); -1: zlib's default
 };
 
@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "Usage: tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]\n"
     "Renders the current region of a .tsn document at its resolution\n"
     "and writes it as PNG, PPM or BMP by OUTPUT's extension.\n"
-    "  --threads N              threads to compute with, 0 for one per core (the default)\n"
+    "  --threads N              threads to compute with, 0 (the default) for one per\n"
+    "                           processor the program may use\n"
     "  --png-compression LEVEL  0 (fastest, largest file) to 9 (slowest, smallest);\n"
     "                           zlib's default, 6, when not given\n"
     "  --help                   show this text and end\n"
