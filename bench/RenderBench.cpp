@@ -1,13 +1,14 @@
-// The plain per-pixel loop against the column engine on one thread and on every core, for
-// the 2000 x 2000 whole set and a 2000 x 2000 region inside the set; the ratios print last.
+// The plain per-pixel loop against the column engine, with every kernel the machine runs, on one
+// thread and on all threads, for the 2000 x 2000 whole set and a 2000 x 2000 region inside the
+// set; then the speed-ups and, per kernel, the time against the machine's limit for it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "render/ColumnEngine.h"
@@ -15,7 +16,12 @@
 
 namespace {
 
+using Kernel = ColumnEngine::Kernel;
+
 constexpr std::int32_t kSize = 2000;
+// Single runs of the engine, the best of which counts: the least disturbed by other work.
+constexpr int kEngineRuns = 40;
+constexpr int kScalarRuns = 3;
 
 ColumnGrid Square(double left, double top, double side) {
     return ColumnGrid{Corner{left, top}, side / kSize, kSize, kSize};
@@ -23,16 +29,23 @@ ColumnGrid Square(double left, double top, double side) {
 
 struct Scene {
     const char* name;
+    const char* region;  // as the summary names it
     ColumnGrid grid;
     double targetOverScalar;  // what one engine thread must reach against the plain loop
 };
 
 const Scene kScenes[] = {
-    {"WholeSet", Square(-2.0, -1.25, 2.5), 9.0},
+    {"WholeSet", "whole", Square(-2.0, -1.25, 2.5), 9.0},
     // Wholly inside the main cardioid: every pixel runs all 100 iterations.
-    {"InsideSet", Square(-0.4, -0.2, 0.4), 12.0},
+    {"InsideSet", "inside", Square(-0.4, -0.2, 0.4), 12.0},
 };
-constexpr double kTargetPerCore = 0.6;
+constexpr double kTargetPerCore = 0.8;
+
+struct KernelInfo {
+    Kernel kernel;
+    int width;  // doubles a vector
+};
+constexpr KernelInfo kKernels[] = {{Kernel::Avx512, 8}, {Kernel::Avx2, 4}, {Kernel::Sse2, 2}};
 
 void ScalarImage(const ColumnGrid& grid, std::vector<std::uint16_t>& image) {
     std::size_t i = 0;
@@ -43,6 +56,43 @@ void ScalarImage(const ColumnGrid& grid, std::vector<std::uint16_t>& image) {
             image[i++] = static_cast<std::uint16_t>(ColorIndexFor(magnitude, count));
         }
     }
+}
+
+// The iterates the plain loop computes for the whole image: one more than the count for a pixel
+// that stopped, all of them for one that did not.
+double PlainIterations(const ColumnGrid& grid) {
+    double total = 0;
+    for (std::int32_t u = 0; u < grid.columns; ++u) {
+        for (std::int32_t v = 0; v < grid.rows; ++v) {
+            std::int32_t count = 0;
+            MandelbrotIterate(u, v, grid.step, grid.corner, count);
+            total += count == kMaxIterations ? count : count + 1;
+        }
+    }
+    return total;
+}
+
+// The clock of this core in cycles a second, from a chain of dependent integer additions, one
+// a cycle; the fastest of several runs.
+double MeasuredClock() {
+    constexpr int kAdds = 1000;
+    constexpr int kRounds = 20000;
+    double best = 0;
+    for (int run = 0; run < 20; ++run) {
+        std::uint64_t value = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) {
+#pragma GCC unroll 1000
+            for (int i = 0; i < kAdds; ++i) {
+                asm volatile("add $1, %0" : "+r"(value));
+            }
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(value);
+        best = std::max(best, static_cast<double>(kAdds) * kRounds / seconds);
+    }
+    return best;
 }
 
 void EngineImage(ColumnEngine& engine, const ColumnGrid& grid, std::vector<std::uint16_t>& image) {
@@ -69,9 +119,10 @@ void RunScalar(benchmark::State& state, const ColumnGrid& grid) {
     CountPixels(state, grid);
 }
 
-void RunEngine(benchmark::State& state, const ColumnGrid& grid, int threads) {
-    ColumnEngine engine(threads);
+void RunEngine(benchmark::State& state, const ColumnGrid& grid, Kernel kernel, int threads) {
+    ColumnEngine engine(threads, kernel);
     std::vector<std::uint16_t> image(static_cast<std::size_t>(grid.columns) * grid.rows);
+    EngineImage(engine, grid, image);  // the first job touches the engine's buffers
     for (auto _ : state) {
         EngineImage(engine, grid, image);
         benchmark::DoNotOptimize(image.data());
@@ -84,16 +135,26 @@ int AllThreads() {
     return ColumnEngine(0).ThreadCount();
 }
 
-// Prints the usual table and keeps each benchmark's time per image for the ratios.
+std::string EngineName(const Scene& scene, Kernel kernel, int threads) {
+    return std::string(scene.name) + "/" + ColumnEngine::KernelName(kernel) +
+           "/threads:" + std::to_string(threads);
+}
+
+std::string ScalarName(const Scene& scene) {
+    return std::string(scene.name) + "/Scalar";
+}
+
+// Prints the usual table and keeps each benchmark's best time per image, from its single runs
+// or from the best of them.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            if (run.error_occurred ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "best")) {
                 continue;
             }
-            // With repetitions, the fastest one: the least disturbed by other work.
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto [entry, added] = m_seconds.emplace(run.run_name.function_name, seconds);
@@ -103,42 +164,88 @@ public:
         }
     }
 
-    void PrintRatios(int threads) const {
-        std::printf("\nSpeed-ups, %d threads:\n", threads);
-        for (const Scene& scene : kScenes) {
-            const std::string name = scene.name;
-            const auto scalar = m_seconds.find(name + "/Scalar");
-            const auto one = m_seconds.find(name + "/Engine1");
-            const auto all = m_seconds.find(name + "/EngineAll");
-            if (scalar == m_seconds.end() || one == m_seconds.end() || all == m_seconds.end()) {
-                continue;
-            }
-            const double overScalar = scalar->second / one->second;
-            const double perCore = one->second / all->second / threads;
-            std::printf("  %-9s one engine thread %5.1fx the plain loop (target %.0fx) %s\n",
-                        scene.name, overScalar, scene.targetOverScalar,
-                        overScalar >= scene.targetOverScalar ? "met" : "MISSED");
-            std::printf("  %-9s all threads %5.1fx one thread = %.2f per core (target %.1f) %s\n",
-                        scene.name, one->second / all->second, perCore, kTargetPerCore,
-                        perCore >= kTargetPerCore ? "met" : "MISSED");
-        }
+    // Seconds, or 0 for a benchmark that did not run.
+    double Best(const std::string& name) const {
+        const auto found = m_seconds.find(name);
+        return found != m_seconds.end() ? found->second : 0.0;
     }
 
 private:
     std::map<std::string, double> m_seconds;
 };
 
-void RegisterScenes(int threads) {
+void PrintRatios(const RatioReporter& reporter, Kernel kernel, int threads) {
+    std::printf("\nSpeed-ups, %s kernel, %d threads:\n", ColumnEngine::KernelName(kernel), threads);
     for (const Scene& scene : kScenes) {
-        const std::string name = scene.name;
+        const double scalar = reporter.Best(ScalarName(scene));
+        const double one = reporter.Best(EngineName(scene, kernel, 1));
+        const double all = reporter.Best(EngineName(scene, kernel, threads));
+        if (scalar == 0 || one == 0 || all == 0) {
+            continue;
+        }
+        const double overScalar = scalar / one;
+        const double perCore = one / all / threads;
+        std::printf("  %-9s one engine thread %5.1fx the plain loop (target %.0fx) %s\n",
+                    scene.name, overScalar, scene.targetOverScalar,
+                    overScalar >= scene.targetOverScalar ? "met" : "MISSED");
+        std::printf("  %-9s all threads %5.1fx one thread = %.2f per core (target %.1f) %s\n",
+                    scene.name, one / all, perCore, kTargetPerCore,
+                    perCore >= kTargetPerCore ? "met" : "MISSED");
+    }
+}
+
+// One line per kernel, thread count and region: the best time against the limit, the time
+// the machine's adders and multipliers need for the plain loop's iterations at the kernel's
+// width, two vector multiplies and two vector adds a cycle, four of each an iteration.
+void PrintLimits(const RatioReporter& reporter, const std::vector<int>& counts, double clock) {
+    std::printf("\nClock %.2f GHz (dependent additions)\n", clock / 1e9);
+    for (const KernelInfo& info : kKernels) {
+        for (const int threads : counts) {
+            for (const Scene& scene : kScenes) {
+                const double best = reporter.Best(EngineName(scene, info.kernel, threads));
+                if (best == 0) {
+                    continue;
+                }
+                const double perCycle = info.width / 2.0 * threads;
+                const double limit = PlainIterations(scene.grid) / perCycle / clock;
+                std::printf(
+                    "summary: engine kernel=%s threads=%d region=%s ms=%.2f plain_ms=%.1f "
+                    "limit_ms=%.2f\n",
+                    ColumnEngine::KernelName(info.kernel), threads, scene.region, best * 1e3,
+                    reporter.Best(ScalarName(scene)) * 1e3, limit * 1e3);
+            }
+        }
+    }
+}
+
+void Register(benchmark::internal::Benchmark* run, int repetitions) {
+    run->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ComputeStatistics(
+            "best",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->DisplayAggregatesOnly(true);
+}
+
+void RegisterScenes(const std::vector<int>& counts) {
+    for (const Scene& scene : kScenes) {
         const ColumnGrid grid = scene.grid;
-        benchmark::internal::Benchmark* runs[] = {
-            benchmark::RegisterBenchmark((name + "/Scalar").c_str(), RunScalar, grid),
-            benchmark::RegisterBenchmark((name + "/Engine1").c_str(), RunEngine, grid, 1),
-            benchmark::RegisterBenchmark((name + "/EngineAll").c_str(), RunEngine, grid, threads),
-        };
-        for (benchmark::internal::Benchmark* run : runs) {
-            run->UseRealTime()->Unit(benchmark::kMillisecond);
+        Register(benchmark::RegisterBenchmark(ScalarName(scene).c_str(), RunScalar, grid),
+                 kScalarRuns);
+        for (const KernelInfo& info : kKernels) {
+            if (!ColumnEngine::ProcessorRuns(info.kernel)) {
+                std::printf("The %s kernel cannot run here: not measured.\n",
+                            ColumnEngine::KernelName(info.kernel));
+                continue;
+            }
+            for (const int threads : counts) {
+                Register(
+                    benchmark::RegisterBenchmark(EngineName(scene, info.kernel, threads).c_str(),
+                                                 RunEngine, grid, info.kernel, threads),
+                    kEngineRuns);
+            }
         }
     }
 }
@@ -147,14 +254,16 @@ void RegisterScenes(int threads) {
 
 int main(int argc, char** argv) {
     const int threads = AllThreads();
-    RegisterScenes(threads);
+    const std::vector<int> counts = threads > 1 ? std::vector<int>{1, threads} : std::vector{1};
+    RegisterScenes(counts);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(threads);
+    PrintRatios(reporter, ColumnEngine(1).ActiveKernel(), threads);
+    PrintLimits(reporter, counts, MeasuredClock());
     benchmark::Shutdown();
     return 0;
 }

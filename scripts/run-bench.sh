@@ -20,7 +20,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"
 export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
 
-build/bench/bench/tessaron_bench --benchmark_repetitions=3 "$@"
+build/bench/bench/tessaron_bench "$@" | tee -a "$log"
 # The window needs a screen larger than the image: a virtual display of its own where Xvfb
 # starts, Qt's offscreen platform otherwise.
 (

@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -81,7 +82,13 @@ int main(int argc, char** argv) {
     platform::SettingsProfile profile;
     DialogSettingsPrompt settingsPrompt;
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
-    const std::unique_ptr<ColumnEngine> engine = MakeEngine();
+    std::unique_ptr<ColumnEngine> engine;
+    try {
+        engine = MakeEngine();
+    } catch (const std::exception& error) {  // TESSARON_THREADS or TESSARON_KERNEL unusable
+        std::cerr << "tessaron: " << error.what() << '\n';
+        return 1;
+    }
     platform::SystemPrinters printers;
     std::optional<platform::PrinterChoice> printerInUse;  // put back after a print-to request
     const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();

@@ -1,29 +1,79 @@
 #include "ColumnEngine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "ColumnKernels.h"
+#include "ProcessorFeatures.h"
 #include "platform/core/ProcessorCount.h"
 
 namespace {
+
+constexpr ColumnEngine::Kernel kKernels[] = {
+    ColumnEngine::Kernel::Automatic, ColumnEngine::Kernel::Avx512, ColumnEngine::Kernel::Avx2,
+    ColumnEngine::Kernel::Sse2};
 
 int ThreadsToUse(int requested) {
     if (requested > 0) {
         return requested;
     }
-    return platform::UsableProcessorCount();
+    const char* wanted = std::getenv("TESSARON_THREADS");
+    if (wanted == nullptr || *wanted == '\0') {
+        return platform::UsableProcessorCount();
+    }
+    const std::string_view text(wanted);
+    int threads = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 256) {
+        throw std::invalid_argument("TESSARON_THREADS needs a whole number from 1 to 256.");
+    }
+    return threads;
+}
+
+ColumnEngine::Kernel KernelFromEnvironment() {
+    const char* wanted = std::getenv("TESSARON_KERNEL");
+    if (wanted == nullptr || *wanted == '\0') {
+        return ColumnEngine::Kernel::Automatic;
+    }
+    for (const ColumnEngine::Kernel kernel : kKernels) {
+        if (std::string_view(wanted) == ColumnEngine::KernelName(kernel)) {
+            return kernel;
+        }
+    }
+    throw std::invalid_argument("TESSARON_KERNEL must be auto, avx512, avx2 or sse2.");
 }
 
 ColumnEngine::Kernel ChooseKernel(ColumnEngine::Kernel requested) {
     if (requested == ColumnEngine::Kernel::Automatic) {
-        return ColumnEngine::ProcessorHasAvx2() ? ColumnEngine::Kernel::Avx2
-                                                : ColumnEngine::Kernel::Sse2;
+        requested = KernelFromEnvironment();
     }
-    if (requested == ColumnEngine::Kernel::Avx2 && !ColumnEngine::ProcessorHasAvx2()) {
-        throw std::runtime_error("This processor has no AVX2.");
+    if (requested == ColumnEngine::Kernel::Automatic) {
+        return ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Avx512)
+                   ? ColumnEngine::Kernel::Avx512
+               : ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Avx2)
+                   ? ColumnEngine::Kernel::Avx2
+                   : ColumnEngine::Kernel::Sse2;
+    }
+    if (!ColumnEngine::ProcessorRuns(requested)) {
+        throw std::runtime_error(std::string("This processor cannot run the ") +
+                                 ColumnEngine::KernelName(requested) + " kernel.");
     }
     return requested;
+}
+
+ColumnKernel KernelFunction(ColumnEngine::Kernel kernel) {
+    switch (kernel) {
+        case ColumnEngine::Kernel::Avx512:
+            return &ComputeColumnAvx512;
+        case ColumnEngine::Kernel::Avx2:
+            return &ComputeColumnAvx2;
+        default:
+            return &ComputeColumnSse2;
+    }
 }
 
 }  // namespace
@@ -31,8 +81,7 @@ ColumnEngine::Kernel ChooseKernel(ColumnEngine::Kernel requested) {
 ColumnEngine::ColumnEngine(int threads) : ColumnEngine(threads, Kernel::Automatic) {}
 
 ColumnEngine::ColumnEngine(int threads, Kernel kernel)
-    : m_kernelKind(ChooseKernel(kernel)),
-      m_kernel(m_kernelKind == Kernel::Avx2 ? &ComputeColumnAvx2 : &ComputeColumnSse2) {
+    : m_kernelKind(ChooseKernel(kernel)), m_kernel(KernelFunction(m_kernelKind)) {
     // Any magnitude above 4 gives the index of an escaped pixel.
     for (std::int32_t count = 0; count <= kMaxIterations; ++count) {
         m_escapeIndex[static_cast<std::size_t>(count)] =
@@ -69,8 +118,28 @@ void ColumnEngine::StopHelpers() {
     }
 }
 
-bool ColumnEngine::ProcessorHasAvx2() {
-    return __builtin_cpu_supports("avx2");
+bool ColumnEngine::ProcessorRuns(Kernel kernel) {
+    switch (kernel) {
+        case Kernel::Avx512:
+            return ProcessorRunsAvx512();
+        case Kernel::Avx2:
+            return ProcessorRunsAvx2();
+        default:
+            return true;  // SSE2 is part of x86-64
+    }
+}
+
+const char* ColumnEngine::KernelName(Kernel kernel) {
+    switch (kernel) {
+        case Kernel::Avx512:
+            return "avx512";
+        case Kernel::Avx2:
+            return "avx2";
+        case Kernel::Sse2:
+            return "sse2";
+        default:
+            return "auto";
+    }
 }
 
 ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {

@@ -18,10 +18,13 @@
 // threads compute columns ahead; the caller takes them in order and may stop at any column.
 class ColumnEngine {
 public:
-    enum class Kernel { Automatic, Avx2, Sse2 };
+    // Automatic: the one TESSARON_KERNEL names (auto, avx512, avx2 or sse2), or the widest
+    // the processor runs.
+    enum class Kernel { Automatic, Avx512, Avx2, Sse2 };
 
-    // threads counts the calling thread, which computes too; 0 means one per processor the
-    // process may use.
+    // threads counts the calling thread, which computes too; 0 means TESSARON_THREADS where it
+    // is set, else one per processor the process may use. A bad TESSARON_THREADS or
+    // TESSARON_KERNEL throws std::invalid_argument.
     explicit ColumnEngine(int threads = 0);
     // Forces a kernel; throws std::runtime_error when the processor cannot run it.
     ColumnEngine(int threads, Kernel kernel);
@@ -29,7 +32,10 @@ public:
     ColumnEngine& operator=(const ColumnEngine&) = delete;
     ~ColumnEngine();
 
-    static bool ProcessorHasAvx2();
+    // Whether this processor and system run the kernel; Automatic always runs.
+    static bool ProcessorRuns(Kernel kernel);
+    // "avx512", "avx2", "sse2" or "auto".
+    static const char* KernelName(Kernel kernel);
     int ThreadCount() const { return static_cast<int>(m_helpers.size()) + 1; }
     Kernel ActiveKernel() const { return m_kernelKind; }
 

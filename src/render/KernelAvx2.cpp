@@ -8,7 +8,10 @@ namespace {
 
 struct Avx2Ops {
     using Vec = __m256d;
+    // All-one lanes where a comparison holds.
+    using Mask = __m256d;
     static constexpr int kLanes = 4;
+    static constexpr int kVectorsInFlight = 5;
 
     static Vec Splat(double value) { return _mm256_set1_pd(value); }
     static Vec Load(const double* from) { return _mm256_load_pd(from); }
@@ -17,10 +20,16 @@ struct Avx2Ops {
     static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
     static Vec Or(Vec a, Vec b) { return _mm256_or_pd(a, b); }
-    // All-one lanes where a >= b, or a > b; false for NaN.
-    static Vec AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-    static Vec Above(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-    static int MoveMask(Vec v) { return _mm256_movemask_pd(v); }
+    // Where a >= b, or a > b; false for NaN.
+    static Mask AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static Mask Above(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static int Bits(Mask m) { return _mm256_movemask_pd(m); }
+    // All-one bits are a NaN.
+    static Vec Retire(Vec v, Mask m) { return Or(v, m); }
+    static void StoreEscapes(std::uint16_t* indices, int lanes, Mask beyond,
+                             std::uint16_t escapedIndex) {
+        vector_kernel::StoreLaneByLane<Avx2Ops>(indices, lanes, Bits(beyond), escapedIndex);
+    }
 };
 
 }  // namespace

@@ -7,7 +7,10 @@ namespace {
 
 struct Sse2Ops {
     using Vec = __m128d;
+    // All-one lanes where a comparison holds.
+    using Mask = __m128d;
     static constexpr int kLanes = 2;
+    static constexpr int kVectorsInFlight = 5;
 
     static Vec Splat(double value) { return _mm_set1_pd(value); }
     static Vec Load(const double* from) { return _mm_load_pd(from); }
@@ -16,10 +19,16 @@ struct Sse2Ops {
     static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
     static Vec Or(Vec a, Vec b) { return _mm_or_pd(a, b); }
-    // All-one lanes where a >= b, or a > b; false for NaN.
-    static Vec AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
-    static Vec Above(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
-    static int MoveMask(Vec v) { return _mm_movemask_pd(v); }
+    // Where a >= b, or a > b; false for NaN.
+    static Mask AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
+    static Mask Above(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
+    static int Bits(Mask m) { return _mm_movemask_pd(m); }
+    // All-one bits are a NaN.
+    static Vec Retire(Vec v, Mask m) { return Or(v, m); }
+    static void StoreEscapes(std::uint16_t* indices, int lanes, Mask beyond,
+                             std::uint16_t escapedIndex) {
+        vector_kernel::StoreLaneByLane<Sse2Ops>(indices, lanes, Bits(beyond), escapedIndex);
+    }
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-// The column kernel for any vector width. Ops supplies the vector type and its operations; a
-// file that instantiates this defines its Ops in an unnamed namespace, so that code compiled
-// for one instruction set is never shared with another. For the same reason nothing here
-// calls a library function.
+// The column kernel for any vector width. Ops supplies the vector and mask types and their
+// operations; a file that instantiates this defines its Ops in an unnamed namespace, so that
+// code compiled for one instruction set is never shared with another. For the same reason
+// nothing here calls a library function or defines a function that is not a template on Ops.
 
 #include <cstdint>
 
@@ -11,26 +11,25 @@
 
 namespace vector_kernel {
 
-// Enough independent iterations in flight to hide the latency of each step, few enough that
-// x and y of all of them stay in registers.
-constexpr int kVectorsInFlight = 5;
-constexpr int kMaxGroupRows = 4 * kVectorsInFlight;
+constexpr int kMaxGroupRows = 64;
 
 // The row offsets within a group, as doubles.
-alignas(32) inline constexpr double kGroupRowOffsets[kMaxGroupRows] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+alignas(64) inline constexpr double kGroupRowOffsets[kMaxGroupRows] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// Lanes escaped in a 4-bit mask.
-inline constexpr int kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-
-// The rows that one column computes together, kVectorsInFlight vectors of them.
+// The rows that one column computes together: Ops::kVectorsInFlight vectors of them, enough
+// independent iterations in flight to hide the latency of each step, few enough that x and y
+// of all of them stay in registers.
 template <class Ops>
 struct Group {
-    static constexpr int kRows = Ops::kLanes * kVectorsInFlight;
+    static constexpr int kRows = Ops::kLanes * Ops::kVectorsInFlight;
+    static_assert(kRows <= kMaxGroupRows);
 
-    alignas(32) double ci[kRows];
+    alignas(64) double ci[kRows];
     // Rows past the column's end start as NaN (OR-ing these bits in), which never escapes.
-    alignas(32) double padding[kRows];
+    alignas(64) double padding[kRows];
     int rows;  // rows of the column in this group
 };
 
@@ -45,7 +44,7 @@ void PrepareGroup(Group<Ops>& group, const ColumnGrid& grid, std::int32_t firstR
     const Vec first = Ops::Splat(static_cast<double>(firstRow));
     const Vec step = Ops::Splat(grid.step);
     const Vec top = Ops::Splat(grid.corner.top);
-    for (int j = 0; j < kVectorsInFlight; ++j) {
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
         const Vec row = Ops::Add(first, Ops::Load(kGroupRowOffsets + j * kLanes));
         Ops::Store(group.ci + j * kLanes, Ops::Add(Ops::Mul(row, step), top));
     }
@@ -56,20 +55,24 @@ void PrepareGroup(Group<Ops>& group, const ColumnGrid& grid, std::int32_t firstR
     }
 }
 
-// Writes the index of the lanes that escaped at this step and returns how many did.
+// The number of set bits among the low 8.
 template <class Ops>
-int RecordEscapes(typename Ops::Vec magnitude, typename Ops::Vec four, int lanes,
-                  std::uint16_t escapedIndex, std::uint16_t* indices) {
-    // Exactly 4 stops the iteration but does not count as escaped: black.
-    const int beyond = Ops::MoveMask(Ops::Above(magnitude, four));
-    // Lanes that did not escape write to a sink instead: no branch to mispredict, and
-    // nothing written past the column's end.
+int CountLanes(int bits) {
+    bits = bits - ((bits >> 1) & 0x55);
+    bits = (bits & 0x33) + ((bits >> 2) & 0x33);
+    return (bits + (bits >> 4)) & 0x0F;
+}
+
+// Writes escapedIndex for the lanes beyond 4 and 0 for the others, in the lanes of lanes only,
+// one at a time. Lanes that did not stop write to a sink instead: no branch to mispredict, and
+// nothing written past the column's end.
+template <class Ops>
+void StoreLaneByLane(std::uint16_t* indices, int lanes, int beyond, std::uint16_t escapedIndex) {
     std::uint16_t sink;
     for (int lane = 0; lane < Ops::kLanes; ++lane) {
         std::uint16_t* target = ((lanes >> lane) & 1) != 0 ? indices + lane : &sink;
         *target = ((beyond >> lane) & 1) != 0 ? escapedIndex : 0;
     }
-    return kLaneCount[lanes];
 }
 
 // Iterates the rows of one group in step; indices points at the group's first row.
@@ -77,18 +80,20 @@ template <class Ops>
 void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* escapeIndex,
                   std::uint16_t* indices) {
     using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
     constexpr int kLanes = Ops::kLanes;
+    constexpr int kVectors = Ops::kVectorsInFlight;
     const Vec cr = Ops::Splat(crValue);
     const Vec four = Ops::Splat(4.0);
     // Kept opaque so that the compiler does not turn 2x back into x + x: the adder is the
     // busier unit, and the product is exactly the sum.
     Vec two = Ops::Splat(2.0);
-    asm("" : "+x"(two));
-    Vec x[kVectorsInFlight];
-    Vec y[kVectorsInFlight];
+    asm("" : "+v"(two));
+    Vec x[kVectors];
+    Vec y[kVectors];
     const bool padded = group.rows < Group<Ops>::kRows;
-#pragma GCC unroll 5
-    for (int j = 0; j < kVectorsInFlight; ++j) {
+#pragma GCC unroll 8
+    for (int j = 0; j < kVectors; ++j) {
         // The first iterate from z = 0 is 0 + c.
         x[j] = Ops::Add(Ops::Splat(0.0), cr);
         y[j] = Ops::Add(Ops::Splat(0.0), Ops::Load(group.ci + j * kLanes));
@@ -99,23 +104,25 @@ void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* 
     }
     int remaining = group.rows;
     for (std::int32_t count = 0;; ++count) {
-#pragma GCC unroll 5
-        for (int j = 0; j < kVectorsInFlight; ++j) {
+#pragma GCC unroll 8
+        for (int j = 0; j < kVectors; ++j) {
             // x*x and y*y serve both the escape test of this iterate and the next iterate.
             Vec xx = Ops::Mul(x[j], x[j]);
             Vec yy = Ops::Mul(y[j], y[j]);
-            const int lanes = Ops::MoveMask(Ops::AtLeast(Ops::Add(xx, yy), four));
+            const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), four));
             if (__builtin_expect(lanes != 0, 0)) {
                 // Recomputed here rather than kept from the test, which would hold two more
                 // registers through the fast path.
-                asm("" : "+x"(xx), "+x"(yy));
+                asm("" : "+v"(xx), "+v"(yy));
                 const Vec magnitude = Ops::Add(xx, yy);
-                remaining -= RecordEscapes<Ops>(magnitude, four, lanes, escapeIndex[count],
-                                                indices + j * kLanes);
-                // All-one bits are a NaN: the retired lanes stay NaN and never escape again.
-                const Vec escaped = Ops::AtLeast(magnitude, four);
-                xx = Ops::Or(xx, escaped);
-                y[j] = Ops::Or(y[j], escaped);
+                // Exactly 4 stops the iteration but does not count as escaped: black.
+                Ops::StoreEscapes(indices + j * kLanes, lanes, Ops::Above(magnitude, four),
+                                  escapeIndex[count]);
+                remaining -= CountLanes<Ops>(lanes);
+                // The stopped lanes become NaN, which never escapes again.
+                const Mask stopped = Ops::AtLeast(magnitude, four);
+                xx = Ops::Retire(xx, stopped);
+                y[j] = Ops::Retire(y[j], stopped);
             }
             const Vec ci = Ops::Load(group.ci + j * kLanes);
             y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), ci);

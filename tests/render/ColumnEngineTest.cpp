@@ -2,6 +2,7 @@
 #include <sched.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -40,6 +41,16 @@ const ImageCase kImages[] = {
     {"InfiniteLeft", SquareGrid(-kInfinity, -1.25, 2.5, 23)},
     {"InfiniteTop", SquareGrid(-2.0, kInfinity, 2.5, 23)},
     {"InfiniteSide", SquareGrid(-2.0, -1.25, kInfinity, 23)},
+    // Zooms on the boundary, where the last bits of each operation decide pixels, at odd sizes:
+    // in the seahorse valley, then ever closer to i, whose neighbours escape within 100
+    // iterates at any depth.
+    {"Zoom1e-3", SquareGrid(-0.7436444, 0.1318267, 1e-3, 997)},
+    {"Zoom1e-4", SquareGrid(-0.74364439, 0.13182591, 1e-4, 1013)},
+    {"Zoom2e-7", SquareGrid(-0.9987e-7, 0.99999990013, 2e-7, 997)},
+    {"Zoom1e-10", SquareGrid(-0.4987e-10, 0.99999999995013, 1e-10, 1013)},
+    {"Zoom1e-14", SquareGrid(-0.4987e-14, 0.99999999999999501, 1e-14, 997)},
+    // Column 512 and row 512 sample -2 + 0i exactly, whose first iterate has |z|^2 = 4.
+    {"TipAtMinus2", SquareGrid(-2.0 - 0x1p-11, -0x1p-11, 0x1p-10, 1024)},
 };
 
 // The reference of each image is computed once, however many engines compare with it.
@@ -67,13 +78,19 @@ struct EngineSetup {
     int threads;
 };
 
-class EngineMatchesTheScalarLoop : public testing::TestWithParam<EngineSetup> {};
+// Every kernel is tried where the machine runs it, and skipped with a notice elsewhere.
+class EngineMatchesTheScalarLoop : public testing::TestWithParam<EngineSetup> {
+protected:
+    void SetUp() override {
+        if (!ColumnEngine::ProcessorRuns(GetParam().kernel)) {
+            GTEST_SKIP() << "this machine cannot run the "
+                         << ColumnEngine::KernelName(GetParam().kernel) << " kernel: not tried";
+        }
+    }
+};
 
 TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
     const EngineSetup setup = GetParam();
-    if (setup.kernel == ColumnEngine::Kernel::Avx2 && !ColumnEngine::ProcessorHasAvx2()) {
-        GTEST_SKIP() << "no AVX2 here";
-    }
     ColumnEngine engine(setup.threads, setup.kernel);
     ASSERT_EQ(engine.ThreadCount(), setup.threads);
     ASSERT_EQ(engine.ActiveKernel(), setup.kernel);
@@ -86,31 +103,28 @@ TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
     }
 }
 
+TEST_P(EngineMatchesTheScalarLoop, KeepsTheBoundaryPixelsThatContractionWouldChange) {
+    // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4.
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 2000);
+    ColumnEngine engine(GetParam().threads, GetParam().kernel);
+    const std::vector<std::uint16_t> image = EngineIndices(engine, grid);
+    EXPECT_EQ(image[1 * 2000 + 1000], 0);
+    EXPECT_EQ(image[64 * 2000 + 552], 0);
+}
+
 std::string SetupName(const testing::TestParamInfo<EngineSetup>& setup) {
-    const char* kernel = setup.param.kernel == ColumnEngine::Kernel::Avx2 ? "Avx2" : "Sse2";
-    return kernel + std::string("On") + std::to_string(setup.param.threads) + "Threads";
+    return ColumnEngine::KernelName(setup.param.kernel) + std::string("On") +
+           std::to_string(setup.param.threads) + "Threads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, EngineMatchesTheScalarLoop,
-                         testing::Values(EngineSetup{ColumnEngine::Kernel::Avx2, 1},
+                         testing::Values(EngineSetup{ColumnEngine::Kernel::Avx512, 1},
+                                         EngineSetup{ColumnEngine::Kernel::Avx512, 5},
+                                         EngineSetup{ColumnEngine::Kernel::Avx2, 1},
                                          EngineSetup{ColumnEngine::Kernel::Avx2, 5},
                                          EngineSetup{ColumnEngine::Kernel::Sse2, 1},
                                          EngineSetup{ColumnEngine::Kernel::Sse2, 5}),
                          SetupName);
-
-TEST(ColumnEngine, KeepsTheBoundaryPixelsThatContractionWouldChange) {
-    // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4.
-    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 2000);
-    for (const auto kernel : {ColumnEngine::Kernel::Avx2, ColumnEngine::Kernel::Sse2}) {
-        if (kernel == ColumnEngine::Kernel::Avx2 && !ColumnEngine::ProcessorHasAvx2()) {
-            continue;
-        }
-        ColumnEngine engine(1, kernel);
-        const std::vector<std::uint16_t> image = EngineIndices(engine, grid);
-        EXPECT_EQ(image[1 * 2000 + 1000], 0);
-        EXPECT_EQ(image[64 * 2000 + 552], 0);
-    }
-}
 
 TEST(ColumnEngine, AStoppedJobLeavesTheEngineReadyForTheNext) {
     const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 150);
@@ -150,10 +164,57 @@ TEST(ColumnEngine, ZeroThreadsMeansOnePerProcessorTheProcessMayUse) {
     sched_setaffinity(0, sizeof saved, &saved);
     EXPECT_EQ(pinned, 1);
 
-    ColumnEngine engine;
-    EXPECT_EQ(engine.ThreadCount(), platform::UsableProcessorCount());
-    EXPECT_EQ(engine.ActiveKernel(), ColumnEngine::ProcessorHasAvx2() ? ColumnEngine::Kernel::Avx2
-                                                                      : ColumnEngine::Kernel::Sse2);
+    EXPECT_EQ(ColumnEngine().ThreadCount(), platform::UsableProcessorCount());
+}
+
+TEST(ColumnEngine, TheAutomaticKernelIsTheWidestTheMachineRuns) {
+    const ColumnEngine::Kernel widest =
+        ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Avx512) ? ColumnEngine::Kernel::Avx512
+        : ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Avx2) ? ColumnEngine::Kernel::Avx2
+                                                                  : ColumnEngine::Kernel::Sse2;
+    EXPECT_EQ(ColumnEngine(1).ActiveKernel(), widest);
+    EXPECT_TRUE(ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Sse2));
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) { ::setenv(name, value, 1); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() { ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+};
+
+TEST(ColumnEngine, TheEnvironmentChoosesTheKernelAndTheThreads) {
+    {
+        const ScopedVariable kernel("TESSARON_KERNEL", "sse2");
+        const ScopedVariable threads("TESSARON_THREADS", "3");
+        const ColumnEngine engine;
+        EXPECT_EQ(engine.ActiveKernel(), ColumnEngine::Kernel::Sse2);
+        EXPECT_EQ(engine.ThreadCount(), 3);
+        // A count or kernel given in the code wins.
+        EXPECT_EQ(ColumnEngine(2, ColumnEngine::Kernel::Sse2).ThreadCount(), 2);
+    }
+    for (const char* bad : {"0", "257", "x", "4 "}) {
+        const ScopedVariable threads("TESSARON_THREADS", bad);
+        EXPECT_THROW(ColumnEngine(), std::invalid_argument) << bad;
+    }
+    for (const char* bad : {"AVX2", "avx", "plain"}) {
+        const ScopedVariable kernel("TESSARON_KERNEL", bad);
+        EXPECT_THROW(ColumnEngine(1), std::invalid_argument) << bad;
+    }
+    for (const ColumnEngine::Kernel kernel :
+         {ColumnEngine::Kernel::Avx512, ColumnEngine::Kernel::Avx2}) {
+        const ScopedVariable named("TESSARON_KERNEL", ColumnEngine::KernelName(kernel));
+        if (ColumnEngine::ProcessorRuns(kernel)) {
+            EXPECT_EQ(ColumnEngine(1).ActiveKernel(), kernel);
+        } else {
+            EXPECT_THROW(ColumnEngine(1), std::runtime_error);
+        }
+    }
 }
 
 }  // namespace
