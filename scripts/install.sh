@@ -16,5 +16,5 @@ prefix=${1:-/usr/local}
 scripts/ensure-packages.sh $BUILD_PACKAGES $RUN_PACKAGES
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARON_TESTS=OFF \
     -DTESSARON_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tessaron tessaron-render
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target tessaron tessaron-render
 cmake --install "$build" --prefix "$prefix"

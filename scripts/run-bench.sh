@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh $BUILD_PACKAGES $RUN_PACKAGES $TEST_PACKAGES
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARON_TESTS=OFF \
     -DTESSARON_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" \
+cmake --build build/bench -j "${JOBS:-$(nproc)}" \
     --target tessaron_bench tessaron_screen_bench tessaron_cli_bench
 
 # The benchmarks keep their settings and files in a home of their own.

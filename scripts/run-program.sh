@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2086
 scripts/ensure-packages.sh $BUILD_PACKAGES $RUN_PACKAGES
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARON_TESTS=OFF -DTESSARON_BENCH=OFF >/dev/null
-cmake --build build/run -j "$(nproc)" --target tessaron
+cmake --build build/run -j "${JOBS:-$(nproc)}" --target tessaron
 exec build/run/src/app/tessaron "$@"

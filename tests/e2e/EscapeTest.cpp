@@ -10,8 +10,6 @@ using e2e::E2eTest;
 using e2e::kWholeSet;
 using namespace std::chrono_literals;
 
-using StoppingARender = E2eTest;
-
 // The first processor this process may run on.
 int FirstProcessor() {
     cpu_set_t allowed;
@@ -27,9 +25,15 @@ int FirstProcessor() {
 // Inside the set every pixel takes all 100 iterations: the slowest image there is.
 const CStackItem kInsideTheSet = modelsupport::Region(-0.3, -0.2, 0.2);
 
-TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialImage) {
+// How the person presses Esc while the program is stopped in the middle of the render: a tap
+// that is over before the program polls again, or a key still held when it does.
+enum class EscPress { Tap, Hold };
+
+class StoppingARender : public E2eTest, public ::testing::WithParamInterface<EscPress> {};
+
+TEST_P(StoppingARender, EscDuringALargeRenderStopsItAndCopyTakesThePartialImage) {
     RequireTools({QStringLiteral("xclip")});
-    // On one processor the render lasts long enough for a person's key to land in it.
+    // On one processor the render lasts long enough to be caught while it runs.
     const QPoint origin = StartWithTheWholeSet(
         {QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(FirstProcessor())});
     ASSERT_FALSE(HasFailure());
@@ -55,17 +59,24 @@ TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialIm
                    e2e::kPatience, 1ms);
     };
 
-    // Esc goes down once the first columns show; should the render end before the key lands,
-    // another document is shown and this one opened again.
+    // Once the first columns show the program is stopped, so that the key is pressed inside the
+    // render however fast the machine; should the render have ended first, another document is
+    // shown and this one opened again.
     std::optional<int> rendered;
     QImage copied;
-    for (int attempt = 0; attempt < 5 && (!rendered || *rendered == full.width()); ++attempt) {
+    for (int attempt = 0; attempt < 10 && (!rendered || *rendered == full.width()); ++attempt) {
         if (attempt > 0) {
             ASSERT_TRUE(open(otherPath, otherImage));
         }
         const QByteArray before = ClipboardStamp();
         ASSERT_TRUE(open(path, full)) << "the render never began";
-        desktop->KeyDown(QStringLiteral("Escape"));
+        ASSERT_TRUE(program->Suspend()) << "the program could not be stopped";
+        if (GetParam() == EscPress::Tap) {
+            desktop->Key(QStringLiteral("Escape"));
+        } else {
+            desktop->KeyDown(QStringLiteral("Escape"));
+        }
+        program->Resume();
         desktop->Key(QStringLiteral("ctrl+c"));
         copied = WaitForClipboardImage(full.size(), before);
         desktop->KeyUp(QStringLiteral("Escape"));
@@ -79,5 +90,11 @@ TEST_F(StoppingARender, EscHeldDuringALargeRenderStopsItAndCopyTakesThePartialIm
     EXPECT_EQ(e2e::CountDifferences(x->Grab(shown), copied.copy(0, 0, 300, 300)), 0)
         << "the window does not show the partial image";
 }
+
+INSTANTIATE_TEST_SUITE_P(TappedOrHeld, StoppingARender,
+                         ::testing::Values(EscPress::Tap, EscPress::Hold),
+                         [](const ::testing::TestParamInfo<EscPress>& press) {
+                             return press.param == EscPress::Tap ? "Tapped" : "Held";
+                         });
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "platform/qt/EscapePressLatch.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace platform {
 
@@ -20,7 +19,6 @@ const QKeyEvent* AsEscapePress(const QEvent* event) {
 
 EscapePressLatch::EscapePressLatch() {
     QCoreApplication::instance()->installEventFilter(this);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { m_pressesToSkip = 0; });
 }
 
 bool EscapePressLatch::Take() {
@@ -29,27 +27,15 @@ bool EscapePressLatch::Take() {
     return pressed;
 }
 
-void EscapePressLatch::SkipNextDeliveredPress() {
-    ++m_pressesToSkip;
-}
-
 bool EscapePressLatch::eventFilter(QObject* watched, QEvent* event) {
     if (const QKeyEvent* press = AsEscapePress(event)) {
         // Synthesised events carry no time stamp; each of them counts.
         if (press->timestamp() == 0 || press->timestamp() != m_lastPressTime) {
             m_lastPressTime = press->timestamp();
-            OnDeliveredPress();
+            m_pressed = true;
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void EscapePressLatch::OnDeliveredPress() {
-    if (m_pressesToSkip > 0) {
-        --m_pressesToSkip;
-    } else {
-        m_pressed = true;
-    }
 }
 
 }  // namespace platform

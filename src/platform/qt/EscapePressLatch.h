@@ -14,18 +14,12 @@ public:
 
     // Whether Esc was pressed since the last call; clears the record.
     bool Take();
-    // A press already reported by other means: when its key event arrives, it is not latched
-    // again. A change of the focus window forgets such presses, whose events came before it.
-    void SkipNextDeliveredPress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnDeliveredPress();
-
     bool m_pressed = false;
-    int m_pressesToSkip = 0;
     // The time stamp of the last press handled: Qt hands one press to the filter several times
     // (shortcut override, then the key press itself, once per widget it propagates to).
     unsigned long m_lastPressTime = 0;

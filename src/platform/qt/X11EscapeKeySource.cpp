@@ -1,19 +1,16 @@
 #include "platform/qt/X11EscapeKeySource.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xcbext.h>
 
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-constexpr xcb_keysym_t kEscapeKeysym = 0xff1b;
 // Guards the walk up the window tree against a broken answer.
 constexpr int kMaxTreeDepth = 64;
 
@@ -23,104 +20,25 @@ struct FreeDeleter {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
 
-std::vector<std::uint8_t> EscapeKeycodes(xcb_connection_t* connection) {
-    std::vector<std::uint8_t> keycodes;
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    if (symbols == nullptr) {
-        return keycodes;
-    }
-    if (auto codes = ReplyPtr<xcb_keycode_t>(xcb_key_symbols_get_keycode(symbols, kEscapeKeysym))) {
-        for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {
-            keycodes.push_back(*code);
-        }
-    }
-    xcb_key_symbols_free(symbols);
-    return keycodes;
-}
-
 }  // namespace
 
-X11EscapeKeySource::X11EscapeKeySource(xcb_connection_t* connection, QWidget* mainWindow,
-                                       Clock clock)
+X11EscapeKeySource::X11EscapeKeySource(xcb_connection_t* connection,
+                                       std::unique_ptr<X11EscapeKeyEvents> events,
+                                       QWidget* mainWindow)
     : QtEscapeKeySource(mainWindow),
       m_connection(connection),
-      m_escapeKeycodes(EscapeKeycodes(connection)),
-      m_clock(std::move(clock)) {}
-
-X11EscapeKeySource::~X11EscapeKeySource() {
-    DropQuestion();
+      m_events(std::move(events)),
+      m_notifier(
+          std::make_unique<QSocketNotifier>(m_events->FileDescriptor(), QSocketNotifier::Read)) {
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
+                     [this] { m_events->ReadPending(); });
 }
+
+X11EscapeKeySource::~X11EscapeKeySource() = default;
 
 KeyReport X11EscapeKeySource::QueryEscapeKey() {
-    bool pressed = Latch().Take();
-    if (const std::optional<bool> down = ReadEscapeKey(m_clock())) {
-        // A press that went down since the last read, before Qt could deliver its key event.
-        if (*down && !m_down && !pressed) {
-            pressed = true;
-            if (IsMainWindowForeground()) {
-                Latch().SkipNextDeliveredPress();
-            }
-        }
-        m_down = *down;
-    }
-    return {m_down, pressed};
-}
-
-// The keymap is asked for half a read interval ahead and its answer taken once the read is
-// due, so that a render never waits behind the images the server is still drawing. Only a
-// question this very query had to ask is waited for. Nothing while no read is due.
-std::optional<bool> X11EscapeKeySource::ReadEscapeKey(TimePoint now) {
-    if (m_question && now - m_question->sentAt >= kAnswerLifetime) {
-        DropQuestion();
-    }
-    const auto sinceRead =
-        m_lastRead ? now - *m_lastRead : std::chrono::steady_clock::duration::max();
-    const bool askNow = !m_question && sinceRead >= kReadInterval / 2;
-    if (askNow) {
-        AskForKeymap(now);
-    }
-    if (sinceRead < kReadInterval) {
-        return std::nullopt;
-    }
-    const std::optional<bool> down = TakeKeymapAnswer(askNow);
-    if (down) {
-        m_lastRead = now;
-    }
-    return down;
-}
-
-void X11EscapeKeySource::AskForKeymap(TimePoint now) {
-    m_question = Question{xcb_query_keymap(m_connection).sequence, now};
-    xcb_flush(m_connection);
-}
-
-// Whether Esc is down by the answer, or nothing while the answer has not come and wait is false.
-// A lost answer counts as the key up.
-std::optional<bool> X11EscapeKeySource::TakeKeymapAnswer(bool wait) {
-    void* answer = nullptr;
-    if (wait) {
-        answer = xcb_query_keymap_reply(m_connection, {m_question->sequence}, nullptr);
-    } else {
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(m_connection, m_question->sequence, &answer, &error) == 0) {
-            return std::nullopt;
-        }
-        std::free(error);
-    }
-    m_question.reset();
-    const auto keymap =
-        ReplyPtr<xcb_query_keymap_reply_t>(static_cast<xcb_query_keymap_reply_t*>(answer));
-    return keymap &&
-           std::any_of(m_escapeKeycodes.begin(), m_escapeKeycodes.end(), [&](std::uint8_t code) {
-               return (keymap->keys[code / 8] & (1u << (code % 8))) != 0;
-           });
-}
-
-void X11EscapeKeySource::DropQuestion() {
-    if (m_question) {
-        xcb_discard_reply(m_connection, m_question->sequence);
-        m_question.reset();
-    }
+    m_events->ReadPending();
+    return {m_events->Down(), m_events->TakePress()};
 }
 
 bool X11EscapeKeySource::IsMainWindowForeground() const {

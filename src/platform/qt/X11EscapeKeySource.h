@@ -1,57 +1,39 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "platform/qt/QtEscapeKeySource.h"
+#include "platform/qt/X11EscapeKeyEvents.h"
 
+class QSocketNotifier;
 struct xcb_connection_t;
 
 namespace platform {
 
-// The Esc key on X11. The X server answers while Qt's event loop is held by a render: the query
-// reads the keyboard's real state, and the foreground is the window that has the X input focus.
-// Presses that Qt has delivered as key events count too.
+// The Esc key on X11. The key's presses and releases come as the server's raw events on a
+// connection of their own, read at every query and whenever Qt's event loop runs, so that a
+// render that holds the event loop still sees a tap made between two of its queries. The
+// foreground is the window that has the X input focus, asked on Qt's connection.
 class X11EscapeKeySource final : public QtEscapeKeySource {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // A round trip to the server costs tens of microseconds, as much as a column of pixels takes:
-    // queries closer together than this reuse the key's last state.
-    static constexpr std::chrono::milliseconds kReadInterval{2};
-    // An answer not taken this long after its question may be older than the key's state.
-    static constexpr std::chrono::milliseconds kAnswerLifetime{16};
-
     // The connection stays the caller's; it must outlive this object.
-    explicit X11EscapeKeySource(xcb_connection_t* connection, QWidget* mainWindow = nullptr,
-                                Clock clock = &std::chrono::steady_clock::now);
+    X11EscapeKeySource(xcb_connection_t* connection, std::unique_ptr<X11EscapeKeyEvents> events,
+                       QWidget* mainWindow = nullptr);
     ~X11EscapeKeySource() override;
 
     KeyReport QueryEscapeKey() override;
     bool IsMainWindowForeground() const override;
 
 private:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    std::optional<bool> ReadEscapeKey(TimePoint now);
-    void AskForKeymap(TimePoint now);
-    std::optional<bool> TakeKeymapAnswer(bool wait);
-    void DropQuestion();
     bool IsFocusOnMainWindow(std::uint32_t focus, std::uint32_t mainWindow) const;
     std::vector<std::uint32_t> WindowAndAncestorsBelowRoot(std::uint32_t window) const;
 
     xcb_connection_t* m_connection;
-    std::vector<std::uint8_t> m_escapeKeycodes;
-    Clock m_clock;
-    std::optional<TimePoint> m_lastRead;
-    // The keymap request sent and not yet answered: its sequence number and when it went out.
-    struct Question {
-        unsigned int sequence;
-        TimePoint sentAt;
-    };
-    std::optional<Question> m_question;
-    bool m_down = false;
+    std::unique_ptr<X11EscapeKeyEvents> m_events;
+    // Keeps the events read while no render asks, so that the server holds none back for us.
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 }  // namespace platform

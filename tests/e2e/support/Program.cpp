@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+
 namespace e2e {
 
 Sandbox::Sandbox() {
@@ -70,6 +72,30 @@ QString Program::Output() {
     }
     m_output += m_process.readAll();
     return QString::fromLocal8Bit(m_output);
+}
+
+bool Program::Suspend() {
+    const auto pid = static_cast<pid_t>(Pid());
+    if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) {
+        return false;
+    }
+    // The third field of /proc/PID/stat is the state: T once the signal has stopped it.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return Eventually(
+        [&] {
+            if (!stat.open(QIODevice::ReadOnly)) {
+                return false;
+            }
+            const QByteArray fields = stat.readAll();
+            stat.close();
+            const qsizetype end = fields.lastIndexOf(')');
+            return end >= 0 && fields.mid(end + 2, 1) == "T";
+        },
+        kPatience, 1ms);
+}
+
+void Program::Resume() {
+    ::kill(static_cast<pid_t>(Pid()), SIGCONT);
 }
 
 }  // namespace e2e

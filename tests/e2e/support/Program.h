@@ -45,6 +45,9 @@ public:
     int ExitCode() const;
     // What it wrote on stdout and stderr so far.
     QString Output();
+    // Stops the program (SIGSTOP) and waits until it no longer runs; true once it is stopped.
+    bool Suspend();
+    void Resume();
 
 private:
     QProcess m_process;

@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/X11EscapeKeySource.h"
@@ -111,10 +113,15 @@ protected:
         m_escape = EscapeKeycode(m_connection);
         ASSERT_NE(m_escape, XCB_NO_SYMBOL);
         ActivateMainWindow();
-        m_keys = std::make_unique<X11EscapeKeySource>(m_connection, &m_mainWindow, [this] {
-            m_now += m_tick;
-            return m_now;
-        });
+        m_keys = MakeSource();
+    }
+
+    std::unique_ptr<X11EscapeKeySource> MakeSource() {
+        auto events = X11EscapeKeyEvents::Open(nullptr);
+        EXPECT_NE(events, nullptr) << "the X server sends no raw key events";
+        return events ? std::make_unique<X11EscapeKeySource>(m_connection, std::move(events),
+                                                             &m_mainWindow)
+                      : nullptr;
     }
 
     void TearDown() override {
@@ -148,9 +155,6 @@ protected:
     xcb_connection_t* m_connection = nullptr;
     xcb_keycode_t m_escape = XCB_NO_SYMBOL;
     CountingWindow m_mainWindow;
-    // Each query reads the server unless a test stops the clock.
-    std::chrono::steady_clock::time_point m_now;
-    std::chrono::steady_clock::duration m_tick = std::chrono::seconds(1);
     std::unique_ptr<X11EscapeKeySource> m_keys;
 };
 
@@ -176,30 +180,37 @@ TEST_F(X11EscapeKeySourceTest, HeldKeyIsDownAndCountsOnce) {
     EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
 }
 
-TEST_F(X11EscapeKeySourceTest, QueriesWithinTheReadIntervalReuseTheLastState) {
-    m_tick = {};
+// A tap over before the next query, while Qt delivers nothing, as during a render: it is
+// reported once.
+TEST_F(X11EscapeKeySourceTest, TapBetweenTwoQueriesCountsOnce) {
     EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
     Fake(XCB_KEY_PRESS);
+    Fake(XCB_KEY_RELEASE);
+    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, true}));
     EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
-    m_now += X11EscapeKeySource::kReadInterval;
-    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{true, true}));
+    WaitForReleases(1);
+    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
 }
 
-// The keymap is asked for ahead of the read; a read finds the answer not yet there and goes on
-// with the last state rather than wait for a busy server, then takes the answer once it comes.
-TEST_F(X11EscapeKeySourceTest, AReadDoesNotWaitForAnAnswerAskedForEarlier) {
-    m_tick = {};
-    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
+TEST_F(X11EscapeKeySourceTest, KeyHeldBeforeTheSourceBeganIsDown) {
     Fake(XCB_KEY_PRESS);
-    {
-        const ServerGrab busy;
-        m_now += X11EscapeKeySource::kReadInterval / 2;
-        EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
-        m_now += X11EscapeKeySource::kReadInterval / 2;
-        EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{false, false}));
-    }
-    Sync(m_connection);
-    EXPECT_EQ(m_keys->QueryEscapeKey(), (KeyReport{true, true}));
+    m_keys = MakeSource();
+    ASSERT_NE(m_keys, nullptr);
+    EXPECT_TRUE(m_keys->QueryEscapeKey().downNow);
+    Fake(XCB_KEY_RELEASE);
+    EXPECT_FALSE(m_keys->QueryEscapeKey().downNow);
+}
+
+// While another client holds the server, the query still answers at once from what came.
+TEST_F(X11EscapeKeySourceTest, AQueryDoesNotWaitForABusyServer) {
+    Fake(XCB_KEY_PRESS);
+    std::optional<ServerGrab> busy(std::in_place);
+    auto query = std::async(std::launch::async, [&] { return m_keys->QueryEscapeKey(); });
+    const bool answered =
+        query.wait_for(std::chrono::milliseconds(kDeadlineMs)) == std::future_status::ready;
+    busy.reset();
+    EXPECT_TRUE(answered) << "the query waited for the server";
+    EXPECT_EQ(query.get(), (KeyReport{true, true}));
 }
 
 TEST_F(X11EscapeKeySourceTest, PressDeliveredBeforeTheQueryCountsOnce) {
