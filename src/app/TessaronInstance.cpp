@@ -1,5 +1,6 @@
 #include "TessaronInstance.h"
 
+#include <QApplication>
 #include <QImage>
 #include <filesystem>
 #include <system_error>
@@ -22,7 +23,8 @@ platform::DesktopIcons DocumentIcons() {
             {QImage(":/res/icons/document-16.xpm"), QImage(":/res/icons/document-32.xpm")}};
 }
 
-// A path from the command line stays valid whatever the working folder later is.
+// A path from the command line stays valid whatever the working folder later is, and one file
+// is one recent entry however a path or a request spells it.
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -65,7 +67,11 @@ void TessaronInstance::LoadStdProfileSettings() {
 
 void TessaronInstance::CreateFrame() {
     m_pDocument = std::make_unique<CTessaronDoc>(m_services.profile);
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDocument, m_services.frame);
+    const FrameServices& given = m_services.frame;
+    m_pFrame = std::make_unique<CMainFrame>(
+        *m_pDocument,
+        FrameServices{given.keys, given.engine, given.printers, m_prompts, given.askOpenPath,
+                      given.lockKeys, given.profile, given.docTemplate});
     m_pAppCommands = std::make_unique<CAppCommands>(*m_pFrame);
     m_pFrame->Router().AddTarget(*m_pAppCommands);
     m_pFrame->Files().SetRecentFileList(&m_recentFiles);
@@ -105,7 +111,7 @@ bool TessaronInstance::OpenAtStart(const std::string& path) {
 // The document is printed by the view with no dialog and no window, and the program ends.
 int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
     if (info.m_strFileName.empty()) {
-        m_services.frame.prompts.ShowError("No document was named to print.");
+        m_prompts.ShowError("No document was named to print.");
         return 1;
     }
     CreateFrame();
@@ -121,7 +127,7 @@ int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
 // Driver and port mean nothing here: a printer is known by its name alone.
 std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
     if (!printer.empty() && !m_services.selectPrinter(printer)) {
-        m_services.frame.prompts.ShowError("The printer \"" + printer + "\" is not installed.");
+        m_prompts.ShowError("The printer \"" + printer + "\" is not installed.");
         return "the printer is not installed";
     }
     const bool printed = m_pFrame->View().Printing().OnFilePrintDirect();
@@ -134,15 +140,18 @@ std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
 int TessaronInstance::Unregister() {
     Registration().Unregister();
     m_services.profile.RemoveAll();
-    m_bSettingsRemoved = true;
-    m_services.frame.prompts.ShowMessage(kUnregistered, platform::UserPrompts::Icon::Information,
-                                         platform::UserPrompts::Buttons::Ok);
+    m_bWriteSettingsAtExit = false;
+    m_prompts.ShowMessage(kUnregistered, platform::UserPrompts::Icon::Information,
+                          platform::UserPrompts::Buttons::Ok);
     return 0;
 }
 
 void TessaronInstance::EnableShellOpen() {
     m_pServer = std::make_unique<platform::RemoteRequestServer>(
-        [this](const platform::ExecuteRequest& request) { return OnRemoteRequest(request); });
+        [this](const platform::ExecuteRequest& request,
+               const platform::RemoteRequestServer::Answer& answer) {
+            return OnRemoteRequest(request, answer);
+        });
     m_pServer->Listen(m_services.socketPath);
 }
 
@@ -153,12 +162,33 @@ void TessaronInstance::ShowMainWindow() {
     m_pFrame->activateWindow();
 }
 
-std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& request) {
+// A request would otherwise run inside the nested event loop of a dialog, a message box or a
+// menu, or change the document under the print preview: it is refused and changes nothing.
+std::string TessaronInstance::BusyReason() const {
+    if (QApplication::activeModalWidget() != nullptr) {
+        return "a dialog box is open";
+    }
+    if (QApplication::activePopupWidget() != nullptr) {
+        return "a menu is open";
+    }
+    if (m_pFrame->View().Printing().IsPreviewing()) {
+        return "print preview is open";
+    }
+    return {};
+}
+
+std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& request,
+                                              const platform::RemoteRequestServer::Answer& answer) {
     using Kind = platform::ExecuteRequest::Kind;
+    if (const std::string busy = BusyReason(); !busy.empty()) {
+        return "busy: " + busy;
+    }
+    const RequestPrompts::RequestScope answerFirst(m_prompts, answer);
     if (request.kind == Kind::Open) {
         ShowMainWindow();
     }
-    const platform::DocumentFiles::OpenResult result = m_pFrame->Files().Open(request.path);
+    const platform::DocumentFiles::OpenResult result =
+        m_pFrame->Files().Open(AbsolutePath(request.path));
     m_pFrame->UpdateTitle();
     if (result == platform::DocumentFiles::OpenResult::Cancelled) {
         return "the user kept the document that was open";
@@ -199,7 +229,7 @@ void TessaronInstance::OpenDroppedFiles(const std::vector<std::string>& paths) {
 }
 
 void TessaronInstance::ExitInstance() {
-    if (m_bSettingsRemoved) {
+    if (!m_bWriteSettingsAtExit) {
         return;
     }
     m_recentFiles.WriteList(m_services.profile);

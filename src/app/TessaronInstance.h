@@ -10,6 +10,7 @@
 #include "app/AppCommands.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileMenu.h"
+#include "app/RequestPrompts.h"
 #include "model/TessaronDoc.h"
 #include "platform/core/CommandLineInfo.h"
 #include "platform/core/DocTemplate.h"
@@ -63,12 +64,15 @@ private:
     int Unregister();
     void EnableShellOpen();
     void ShowMainWindow();
-    std::string OnRemoteRequest(const platform::ExecuteRequest& request);
+    std::string BusyReason() const;
+    std::string OnRemoteRequest(const platform::ExecuteRequest& request,
+                                const platform::RemoteRequestServer::Answer& answer);
     std::string PrintOpenDocument(const std::string& printer);
     void OpenRecentFile(std::size_t index);
     void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     InstanceServices m_services;
+    RequestPrompts m_prompts{m_services.frame.prompts};
     platform::RecentFileList m_recentFiles{4};
     int m_nNumPreviewPages = 0;
     std::unique_ptr<CTessaronDoc> m_pDocument;
@@ -77,5 +81,5 @@ private:
     RecentFileMenu* m_pRecentFileMenu = nullptr;  // owned by the window
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<platform::RemoteRequestServer> m_pServer;
-    bool m_bSettingsRemoved = false;
+    bool m_bWriteSettingsAtExit = true;  // not after an unregister run
 };

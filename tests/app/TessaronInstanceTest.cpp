@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -20,7 +21,9 @@
 #include "app/AppStrings.h"
 #include "model/ModelSupport.h"
 #include "platform/core/Profile.h"
+#include "support/QtModal.h"
 #include "support/QtWait.h"
+#include "support/RawSocketClient.h"
 #include "support/TestSupport.h"
 #include "view/ViewSupport.h"
 
@@ -73,6 +76,21 @@ protected:
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
         return instance;
     }
+
+    // The running program's reply to one request, from a client that half-closes after
+    // writing as the README's socat example does.
+    std::string Request(const std::string& request) {
+        RawSocketClient client(Socket());
+        client.Send(QByteArray::fromStdString(request + "\n"));
+        client.HalfClose();
+        std::string reply = client.Reply();
+        if (reply.ends_with('\n')) {
+            reply.pop_back();
+        }
+        return reply;
+    }
+    static std::string OpenRequest(const std::string& path) { return "[open(\"" + path + "\")]"; }
+    QString Socket() const { return xdg.filePath("tessaron.system"); }
 
     QString DesktopEntry() const {
         return xdg.filePath("data/applications/com.orvanta.Tessaron.desktop");
@@ -193,7 +211,84 @@ TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChang
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
     EXPECT_EQ(selected, "") << "the printer in use before is put back";
     EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
-              "ERROR the document could not be opened");
+              "ERROR " + Document("missing.tsn") + " was not found.");
+}
+
+TEST_F(TessaronInstanceTest, RequestsAreRefusedWhileADialogOrThePreviewIsUp) {
+    testsupport::WriteBytes(Document("b.tsn"), modelsupport::DocumentBytes(300, 1, {CStackItem{}}));
+    const auto instance = Start({Document("Sea Horse.tsn")});
+    ASSERT_FALSE(status);
+    std::string meanwhile;
+    WhenModal<QDialog> dialogUp([&](QDialog& dialog) {
+        meanwhile = Request(OpenRequest(Document("b.tsn")));
+        dialog.reject();
+    });
+    QDialog dialog(instance->MainFrame());
+    dialog.exec();
+    EXPECT_EQ(meanwhile.substr(0, 11), "ERROR busy:") << meanwhile;
+
+    platform::PrintCommands& printing = instance->MainFrame()->View().Printing();
+    printing.OnFilePrintPreview();
+    ASSERT_TRUE(printing.IsPreviewing());
+    meanwhile = Request(OpenRequest(Document("b.tsn")));
+    EXPECT_EQ(meanwhile.substr(0, 11), "ERROR busy:") << meanwhile;
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_FALSE(instance->Document()->IsModified());
+
+    printing.EndPreview();
+    EXPECT_EQ(Request(OpenRequest(Document("b.tsn"))), "OK");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "b.tsn - Tessaron");
+}
+
+// A client that does not wait for the user still learns what came of its request.
+TEST_F(TessaronInstanceTest, TheReplyIsWrittenBeforeAnyMessageIsShown) {
+    const auto instance = Start({});
+    RawSocketClient* client = nullptr;
+    std::vector<bool> repliedFirst;
+    prompts.whileShown = [&](const std::string&) { repliedFirst.push_back(client->HasReplyNow()); };
+    const auto ask = [&](const std::string& request) {
+        RawSocketClient asking(Socket());
+        client = &asking;
+        asking.Send(QByteArray::fromStdString(request + "\n"));
+        asking.HalfClose();
+        return asking.Reply();
+    };
+    EXPECT_EQ(ask(OpenRequest(Document("damaged.tsn"))), "ERROR Unexpected file format.\n");
+    instance->Document()->SetModifiedFlag(true);
+    prompts.answer = platform::UserPrompts::Answer::No;
+    EXPECT_EQ(ask(OpenRequest(Document("Sea Horse.tsn"))),
+              "ERROR the user is asked: Save changes to Untitled?\n");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(prompts.messages,
+              (std::vector<std::string>{"Unexpected file format.", "Save changes to Untitled?"}));
+    EXPECT_EQ(repliedFirst, (std::vector<bool>{true, true}));
+}
+
+// The user takes a while to answer, so the program's events run while the question is up.
+TEST_F(TessaronInstanceTest, CancelOnASaveQuestionAskedForAClientThatHalfClosedKeepsTheDocument) {
+    const auto instance = Start({});
+    instance->Document()->SetModifiedFlag(true);
+    prompts.answer = platform::UserPrompts::Answer::Cancel;
+    RawSocketClient client(Socket());
+    prompts.whileShown = [&](const std::string&) {
+        static_cast<void>(QTest::qWaitFor([&] { return client.HasReplyNow(); }, 2000));
+    };
+    client.Send(QByteArray::fromStdString(OpenRequest(Document("Sea Horse.tsn")) + "\n"));
+    client.HalfClose();
+    EXPECT_EQ(client.Reply(), "ERROR the user is asked: Save changes to Untitled?\n");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
+    EXPECT_TRUE(instance->Document()->IsModified());
+}
+
+TEST_F(TessaronInstanceTest, RequestPathsAreNormalisedAsCommandLinePathsAre) {
+    const auto instance = Start({});
+    const std::string folder = files.Path().string();
+    for (const std::string& path :
+         {folder + "/./Sea Horse.tsn", folder + "//Sea Horse.tsn", Document("Sea Horse.tsn")}) {
+        EXPECT_EQ(Request(OpenRequest(path)), "OK") << path;
+    }
+    ASSERT_EQ(instance->RecentFiles().GetSize(), 1U);
+    EXPECT_EQ(instance->RecentFiles()[0], Document("Sea Horse.tsn"));
 }
 
 TEST_F(TessaronInstanceTest, DroppedFilesOpenInTurnAfterOneSaveQuestion) {

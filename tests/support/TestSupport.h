@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,6 +101,9 @@ class RecordingPrompts : public platform::UserPrompts {
 public:
     Answer ShowMessage(const std::string& text, Icon, Buttons) override {
         messages.push_back(text);
+        if (whileShown) {
+            whileShown(text);
+        }
         return answer;
     }
     std::optional<std::string> AskSavePath(const std::string& suggestedName) override {
@@ -108,6 +112,7 @@ public:
     }
 
     Answer answer = Answer::Ok;
+    std::function<void(const std::string& text)> whileShown;  // what happens while a box is up
     std::optional<std::string> savePath;
     std::vector<std::string> messages;
     std::vector<std::string> suggestedNames;

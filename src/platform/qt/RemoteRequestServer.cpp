@@ -8,14 +8,28 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QTimer>
+
+#include "platform/qt/RequestConnection.h"
 
 namespace platform {
 namespace {
 
-constexpr int kMaxClients = 16;
-constexpr int kClientMilliseconds = 5000;  // a client that says nothing is let go
 constexpr int kProbeMilliseconds = 1000;
+
+// Hands each accepted socket on as it is, so that the server reads and writes it itself.
+class Listener final : public QLocalServer {
+public:
+    Listener(std::function<void(int)> onConnection, QObject* parent)
+        : QLocalServer(parent), m_onConnection(std::move(onConnection)) {}
+
+protected:
+    void incomingConnection(quintptr descriptor) override {
+        m_onConnection(static_cast<int>(descriptor));
+    }
+
+private:
+    std::function<void(int)> m_onConnection;
+};
 
 bool IsPrivateFolderOfUser(const QString& folder) {
     struct stat info {};
@@ -28,21 +42,33 @@ bool IsSocket(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-bool PeerIsUser(const QLocalSocket& client, uid_t user) {
+bool PeerIsUser(int descriptor, uid_t user) {
     ucred peer{};
     socklen_t length = sizeof peer;
-    return ::getsockopt(static_cast<int>(client.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                        &length) == 0 &&
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
            peer.uid == user;
 }
 
+// Clears the flag however the request ends.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+    ~RunningFlag() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 }  // namespace
 
-RemoteRequestServer::RemoteRequestServer(Handler handler, uid_t allowedUser)
-    : m_handler(std::move(handler)), m_allowedUser(allowedUser), m_pServer(new QLocalServer(this)) {
+RemoteRequestServer::RemoteRequestServer(Handler handler, uid_t allowedUser, Limits limits)
+    : m_handler(std::move(handler)),
+      m_allowedUser(allowedUser),
+      m_limits(limits),
+      m_pServer(new Listener([this](int descriptor) { OnConnection(descriptor); }, this)) {
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-    m_pServer->setMaxPendingConnections(kMaxClients);
-    connect(m_pServer, &QLocalServer::newConnection, this, &RemoteRequestServer::OnNewConnection);
 }
 
 RemoteRequestServer::~RemoteRequestServer() {
@@ -75,74 +101,61 @@ bool RemoteRequestServer::Listen(const QString& path) {
     return m_pServer->listen(path);
 }
 
-void RemoteRequestServer::OnNewConnection() {
-    while (QLocalSocket* client = m_pServer->nextPendingConnection()) {
-        // Another user must not reach the program, though the socket's mode keeps them out too.
-        if (!PeerIsUser(*client, m_allowedUser) ||
-            m_pServer->findChildren<QLocalSocket*>().size() > kMaxClients) {
-            client->abort();
-            client->deleteLater();
-            continue;
+// Another user must not reach the program, though the socket's mode keeps them out too. Past
+// the limit a client is told the server is busy; past twice the limit it is closed at once.
+void RemoteRequestServer::OnConnection(int descriptor) {
+    if (!PeerIsUser(descriptor, m_allowedUser)) {
+        ::close(descriptor);
+        return;
+    }
+    const bool full = Connections(false) >= m_limits.maxClients;
+    const bool overflowing = Connections(true) >= 2 * m_limits.maxClients;
+    auto* connection = new RequestConnection(
+        descriptor, m_limits.clientTime,
+        [this](RequestConnection& client, const std::string& line) { OnRequest(client, line); },
+        this);
+    if (full) {
+        connection->Answer("ERROR busy: too many clients are connected");
+        if (overflowing) {
+            connection->Close();
+        } else {
+            connection->Drain();
         }
-        client->setReadBufferSize(static_cast<qint64>(kMaxRequestLength) + 3);
-        connect(client, &QLocalSocket::readyRead, this, [this, client] { OnReadyRead(client); });
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        QTimer::singleShot(kClientMilliseconds, client, [client] {
-            if (!client->property("requestRead").toBool()) {
-                client->abort();
-            }
-        });
     }
 }
 
-// Reads up to the end of the line, no further, and no more than one request may hold.
-void RemoteRequestServer::OnReadyRead(QLocalSocket* client) {
-    if (client->property("requestRead").toBool()) {
-        return;
+int RemoteRequestServer::Connections(bool answeredToo) const {
+    int count = 0;
+    for (const RequestConnection* connection : findChildren<RequestConnection*>()) {
+        const RequestConnection::State state = connection->CurrentState();
+        count += state == RequestConnection::State::Reading ||
+                 state == RequestConnection::State::Running ||
+                 (answeredToo && state == RequestConnection::State::Draining);
     }
-    if (!client->canReadLine()) {
-        if (client->bytesAvailable() >= client->readBufferSize()) {
-            Reply(client, "ERROR request too long");
-        }
-        return;
-    }
-    QByteArray line = client->readLine(static_cast<qint64>(kMaxRequestLength) + 3);
-    client->setProperty("requestRead", true);
-    if (!line.endsWith('\n')) {
-        Reply(client, "ERROR request too long");
-        return;
-    }
-    line.chop(line.endsWith("\r\n") ? 2 : 1);
-    m_pending.push_back({client, line.toStdString()});
-    RunNext();
+    return count;
 }
 
-// A request may ask a question of the user, and others wait until it has been carried out.
-void RemoteRequestServer::RunNext() {
-    if (m_bRunning || m_pending.empty()) {
+// Runs the request unless another is running, which happens only while that one waits for the
+// user in a nested event loop.
+void RemoteRequestServer::OnRequest(RequestConnection& connection, const std::string& line) {
+    const Answer answer = [&connection](const std::string& failure) {
+        connection.Answer(failure.empty() ? "OK" : "ERROR " + failure);
+    };
+    if (line.size() > kMaxRequestLength) {
+        answer("request too long");
         return;
     }
-    const Pending next = m_pending.front();
-    m_pending.pop_front();
-    m_bRunning = true;
-    std::string reply;
-    if (const auto request = ParseExecuteRequest(next.line)) {
-        const std::string failure = m_handler(*request);
-        reply = failure.empty() ? "OK" : "ERROR " + failure;
-    } else {
-        reply = "ERROR refused: not a request this program knows";
+    if (m_bRunning) {
+        answer("busy: another request is being carried out");
+        return;
     }
-    m_bRunning = false;
-    if (next.client) {
-        Reply(next.client, reply);
+    const std::optional<ExecuteRequest> request = ParseExecuteRequest(line);
+    if (!request) {
+        answer("refused: not a request this program knows");
+        return;
     }
-    QTimer::singleShot(0, this, [this] { RunNext(); });
-}
-
-void RemoteRequestServer::Reply(QLocalSocket* client, const std::string& reply) {
-    client->setProperty("requestRead", true);
-    client->write(QByteArray::fromStdString(reply + '\n'));
-    client->disconnectFromServer();
+    const RunningFlag running(m_bRunning);
+    answer(m_handler(*request, answer));
 }
 
 }  // namespace platform

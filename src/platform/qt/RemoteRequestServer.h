@@ -1,32 +1,45 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "platform/core/ExecuteRequest.h"
 
 class QLocalServer;
-class QLocalSocket;
 
 namespace platform {
 
+class RequestConnection;
+
+struct RequestServerLimits {
+    int maxClients = 16;  // clients not yet answered; the next one is told the server is busy
+    std::chrono::milliseconds clientTime{5000};  // for the request, then again for the close
+};
+
 // Takes execute requests from other programs of the same user over a local socket: each client
-// writes one request line in UTF-8 and reads back "OK", or "ERROR " and the reason.
-// Requests are carried out one at a time, in the order they arrive.
+// writes one request line in UTF-8 and reads back "OK", or "ERROR " and the reason. A request
+// runs only when no other is running: one that comes meanwhile is refused as busy.
 class RemoteRequestServer final : public QObject {
     Q_OBJECT
 
 public:
-    // Carries out a request; returns the reason it failed, or an empty string.
-    using Handler = std::function<std::string(const ExecuteRequest&)>;
+    // Answers the request at once with the reason it failed, or with an empty string for OK;
+    // only the first answer counts.
+    using Answer = std::function<void(const std::string& failure)>;
+    // Carries out a request and returns what it answers; it may answer earlier, before it shows
+    // the user anything, so that a client that does not wait still gets its reply.
+    using Handler = std::function<std::string(const ExecuteRequest&, const Answer&)>;
 
-    explicit RemoteRequestServer(Handler handler, uid_t allowedUser = ::geteuid());
+    using Limits = RequestServerLimits;
+
+    explicit RemoteRequestServer(Handler handler, uid_t allowedUser = ::geteuid(),
+                                 Limits limits = {});
     ~RemoteRequestServer() override;
 
     // $XDG_RUNTIME_DIR/<name>.system, or empty when there is no private runtime folder.
@@ -37,20 +50,14 @@ public:
     bool Listen(const QString& path);
 
 private:
-    void OnNewConnection();
-    void OnReadyRead(QLocalSocket* client);
-    void Reply(QLocalSocket* client, const std::string& reply);
-    void RunNext();
-
-    struct Pending {
-        QPointer<QLocalSocket> client;
-        std::string line;
-    };
+    void OnConnection(int descriptor);
+    void OnRequest(RequestConnection& connection, const std::string& line);
+    int Connections(bool answeredToo) const;
 
     Handler m_handler;
     uid_t m_allowedUser;
+    Limits m_limits;
     QLocalServer* m_pServer;
-    std::deque<Pending> m_pending;
     bool m_bRunning = false;  // a request is being carried out
 };
 
