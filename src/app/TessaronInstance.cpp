@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/AppStrings.h"
@@ -93,8 +94,12 @@ std::optional<int> TessaronInstance::ProcessShellCommand(const platform::Command
             return PrintAtStart(info);
         case Command::AppUnregister:
             return Unregister();
-        case Command::FileNew:
         case Command::FileDDE:
+            if (!info.m_strFileName.empty()) {
+                return OpenFromDesktop(info.m_strFileName);
+            }
+            break;
+        case Command::FileNew:
             break;
     }
     CreateFrame();
@@ -106,6 +111,40 @@ bool TessaronInstance::OpenAtStart(const std::string& path) {
     const bool opened = m_pFrame->Files().OpenDocumentFile(AbsolutePath(path));
     m_pFrame->UpdateTitle();
     return opened;
+}
+
+// A desktop open goes to the program already running, so that one window and one set of
+// settings stay; when none answers, this program opens the document itself.
+std::optional<int> TessaronInstance::OpenFromDesktop(const std::string& file) {
+    const std::string path = AbsolutePath(file);
+    if (const std::optional<int> status = OfferToRunningProgram(path)) {
+        return status;
+    }
+    CreateFrame();
+    return OpenAtStart(path) ? std::nullopt : std::optional<int>(1);
+}
+
+// The running window shows what came of the open, except when it refused it as busy.
+std::optional<int> TessaronInstance::OfferToRunningProgram(const std::string& path) {
+    const std::optional<std::string> request =
+        platform::FormatExecuteRequest({platform::ExecuteRequest::Kind::Open, path, {}, {}, {}});
+    if (!request || !m_services.offerRequest) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> reply = m_services.offerRequest(*request);
+    if (!reply) {
+        return std::nullopt;
+    }
+    m_bWriteSettingsAtExit = false;
+    if (*reply == "OK") {
+        return 0;
+    }
+    std::cerr << "tessaron: the running Tessaron did not open " << path << ": " << *reply << '\n';
+    if (const std::string busy = "ERROR busy: "; reply->starts_with(busy)) {
+        m_prompts.ShowError("Tessaron is busy: " + reply->substr(busy.size()) + ". " + path +
+                            " was not opened.");
+    }
+    return 1;
 }
 
 // The document is printed by the view with no dialog and no window, and the program ends.

@@ -33,6 +33,9 @@ struct InstanceServices {
     QString socketPath;   // where remote requests are taken; empty for none
     // Connects what needs the window, once the document and the window exist.
     std::function<void(CTessaronDoc&, CMainFrame&)> onFrameCreated;
+    // Offers a request to a program already running: its reply line, or nothing when none
+    // answers.
+    std::function<std::optional<std::string>(const std::string& request)> offerRequest;
 };
 
 // The running program from start-up to exit: the settings, the recent-file list, the one
@@ -60,6 +63,8 @@ private:
     void CreateFrame();
     std::optional<int> ProcessShellCommand(const platform::CommandLineInfo& info);
     bool OpenAtStart(const std::string& path);
+    std::optional<int> OpenFromDesktop(const std::string& file);
+    std::optional<int> OfferToRunningProgram(const std::string& path);
     int PrintAtStart(const platform::CommandLineInfo& info);
     int Unregister();
     void EnableShellOpen();
@@ -81,5 +86,5 @@ private:
     RecentFileMenu* m_pRecentFileMenu = nullptr;  // owned by the window
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<platform::RemoteRequestServer> m_pServer;
-    bool m_bWriteSettingsAtExit = true;  // not after an unregister run
+    bool m_bWriteSettingsAtExit = true;  // not after an unregister run or a handed-on open
 };

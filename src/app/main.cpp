@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "app/AppStrings.h"
 #include "app/TessaronApp.h"
 #include "app/TessaronInstance.h"
+#include "platform/core/RequestClient.h"
 #include "platform/core/StderrPrompts.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
@@ -20,6 +23,10 @@
 #include "view/DialogSettingsPrompt.h"
 
 namespace {
+
+// Time for a running program to answer a desktop open; it answers before it shows anything,
+// so only a render under way delays it.
+constexpr std::chrono::seconds kOfferWait{10};
 
 // One thread per processor the program may use, or the user-interface thread alone when no other
 // thread can start.
@@ -95,6 +102,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
     app.SetPrompts(prompts.get());
+    const QString socketPath = platform::RemoteRequestServer::SocketPath(
+        QFileInfo(CTessaronApp::applicationFilePath()).fileName());
 
     TessaronInstance instance(InstanceServices{
         docTemplate, profile,
@@ -106,9 +115,7 @@ int main(int argc, char** argv) {
             return printers.SelectPrinter(QString::fromStdString(name));
         },
         [&] { printers.RestoreChoice(printerInUse); }, platform::DesktopFolders::FromEnvironment(),
-        CTessaronApp::applicationFilePath(),
-        platform::RemoteRequestServer::SocketPath(
-            QFileInfo(CTessaronApp::applicationFilePath()).fileName()),
+        CTessaronApp::applicationFilePath(), socketPath,
         [&](CTessaronDoc& document, CMainFrame& frame) {
             document.SetSettingsPrompt(&settingsPrompt);
             settingsPrompt.SetMainWindow(&frame);
@@ -116,6 +123,10 @@ int main(int argc, char** argv) {
             if (windowPrompts != nullptr) {
                 windowPrompts->SetParent(&frame);
             }
+        },
+        [&](const std::string& request) {
+            return platform::SendRequest(QFile::encodeName(socketPath).toStdString(), request,
+                                         kOfferWait);
         }});
     int status = 0;
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {

@@ -72,7 +72,8 @@ protected:
             platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             "/opt/tessaron/bin/tessaron",
             xdg.filePath("tessaron.system"),
-            {}});
+            {},
+            offer});
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
         return instance;
     }
@@ -107,6 +108,8 @@ protected:
     platform::NoLockKeySource lockKeys;
     std::optional<int> status;
     std::string selected;  // the printer chosen for the print under way
+    // A program already running, as a desktop open finds it; none by default.
+    std::function<std::optional<std::string>(const std::string&)> offer;
 };
 
 TEST_F(TessaronInstanceTest, APlainStartShowsANewDocumentAndRegistersWithTheDesktop) {
@@ -289,6 +292,61 @@ TEST_F(TessaronInstanceTest, RequestPathsAreNormalisedAsCommandLinePathsAre) {
     }
     ASSERT_EQ(instance->RecentFiles().GetSize(), 1U);
     EXPECT_EQ(instance->RecentFiles()[0], Document("Sea Horse.tsn"));
+}
+
+// The running program answers before it shows anything, and shows its own messages; only a
+// refusal as busy is shown here. The program that handed the document on writes no setting.
+TEST_F(TessaronInstanceTest, ADdeStartHandsTheDocumentToTheRunningProgramAndEnds) {
+    std::vector<std::string> offered;
+    std::string reply;
+    offer = [&](const std::string& request) {
+        offered.push_back(request);
+        profile.WriteProfileString("Recent File List", "File1", "/kept.tsn");
+        return std::optional<std::string>(reply);
+    };
+    const std::string path = Document("Sea Horse.tsn");
+    for (const char* answer :
+         {"OK", "ERROR Unexpected file format.", "ERROR busy: a dialog box is open"}) {
+        reply = answer;
+        const auto instance = Start({"/dde", path});
+        EXPECT_EQ(status, reply == "OK" ? 0 : 1) << reply;
+        EXPECT_EQ(instance->MainFrame(), nullptr);
+        instance->ExitInstance();
+    }
+    EXPECT_EQ(offered, std::vector<std::string>(3, OpenRequest(path)));
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>{"Tessaron is busy: a dialog box is open. " + path +
+                                       " was not opened."});
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", ""), "/kept.tsn");
+    EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), -1);
+}
+
+TEST_F(TessaronInstanceTest, ADdeStartThatNoProgramAnswersOpensTheDocumentItself) {
+    std::vector<std::string> offered;
+    offer = [&](const std::string& request) {
+        offered.push_back(request);
+        return std::optional<std::string>();
+    };
+    const QString savedDirectory = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(files.Path().string()));
+    const auto instance = Start({"-dde", "Sea Horse.tsn"});
+    QDir::setCurrent(savedDirectory);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(offered, std::vector<std::string>{OpenRequest(Document("Sea Horse.tsn"))});
+    EXPECT_EQ(Request(OpenRequest(Document("damaged.tsn"))), "ERROR Unexpected file format.")
+        << "this program now takes the requests";
+}
+
+// A document named from a terminal opens in a new window, and /dde alone starts as a plain
+// start does.
+TEST_F(TessaronInstanceTest, OnlyADdeStartWithADocumentAsksTheRunningProgram) {
+    offer = [](const std::string&) { return std::optional<std::string>("OK"); };
+    EXPECT_EQ(Start({Document("Sea Horse.tsn")})->MainFrame()->windowTitle(),
+              "Sea Horse.tsn - Tessaron");
+    EXPECT_FALSE(status);
+    EXPECT_EQ(Start({"/dde"})->MainFrame()->windowTitle(), "Untitled - Tessaron");
+    EXPECT_FALSE(status);
 }
 
 TEST_F(TessaronInstanceTest, DroppedFilesOpenInTurnAfterOneSaveQuestion) {

@@ -67,6 +67,24 @@ TEST_F(StartingUp, AnOpenRequestFromAnotherProgramOpensTheDocumentAndAMalformedO
     EXPECT_EQ(desktop->Title(window), QStringLiteral("Sea Horse.tsn - Tessaron"));
 }
 
+// An open from the desktop (the entry's Exec line passes /dde) while the program runs goes to
+// its window, and the process the desktop started ends at once.
+TEST_F(StartingUp, ADesktopOpenWhileTheProgramRunsGoesToItsWindow) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const QString socket = sandbox.RuntimeDir() + QStringLiteral("/tessaron.system");
+    ASSERT_TRUE(e2e::Eventually([&] { return QFileInfo::exists(socket); })) << "no socket";
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+
+    e2e::Program& handing = StartTessaron({QStringLiteral("/dde"), path});
+    ASSERT_TRUE(handing.WaitForExit()) << "the second process still runs";
+    EXPECT_EQ(handing.ExitCode(), 0) << handing.Output().toStdString();
+    EXPECT_TRUE(e2e::Eventually(
+        [&] { return desktop->Title(window) == QStringLiteral("Sea Horse.tsn - Tessaron"); }));
+    EXPECT_EQ(WaitForImage(Render(kValley)), origin);
+}
+
 // The files under the folder that name the program or hold its document type.
 QStringList RegistrationFiles(const QString& folder) {
     QStringList found;
@@ -115,8 +133,14 @@ TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingB
     const QString path = File(QStringLiteral("Sea Horse.tsn"));
     testsupport::WriteBytes(path.toStdString(), kValley);
     Start(QStringLiteral("xdg-open"), {path});
-    EXPECT_FALSE(desktop->WaitForWindow(0, QStringLiteral("Sea Horse.tsn - Tessaron")).isEmpty())
-        << "xdg-open did not open the document in Tessaron";
+    const QString opened = desktop->WaitForWindow(0, QStringLiteral("Sea Horse.tsn - Tessaron"));
+    EXPECT_FALSE(opened.isEmpty()) << "xdg-open did not open the document in Tessaron";
+    const QString other = File(QStringLiteral("other.tsn"));
+    testsupport::WriteBytes(other.toStdString(), Document(100, {kWholeSet}));
+    Start(QStringLiteral("xdg-open"), {other});
+    EXPECT_TRUE(e2e::Eventually([&] {
+        return desktop->Title(opened) == QStringLiteral("other.tsn - Tessaron");
+    })) << "the running window did not take the second document";
 
     e2e::Program& unregister = StartTessaron({QStringLiteral("/Unregister")});
     const QString message = desktop->WaitForWindow(unregister.Pid(), QStringLiteral("Tessaron"));

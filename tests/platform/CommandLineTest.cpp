@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"-UNREGSERVER"}, Command::AppUnregister, ""},
                       Case{{"/unregister", "a.tsn"}, Command::AppUnregister, "a.tsn"},
                       Case{{"/dde"}, Command::FileDDE, ""}, Case{{"/DDE"}, Command::FileNew, ""},
+                      Case{{"/dde", "/home/me/a.tsn"}, Command::FileDDE, "/home/me/a.tsn"},
                       Case{{"/Embedding", "a.tsn"}, Command::FileOpen, "a.tsn"},
                       Case{{"/xyz", "-", "/", "", "a.tsn"}, Command::FileOpen, "a.tsn"}));
 

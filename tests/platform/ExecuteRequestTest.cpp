@@ -58,4 +58,16 @@ TEST(ExecuteRequest, AcceptsArgumentsUpToTheirBounds) {
                                               "\",\"" + name + "\")]"));
 }
 
+TEST(ExecuteRequest, IsWrittenAsItIsReadOrNotAtAll) {
+    EXPECT_EQ(platform::FormatExecuteRequest({Kind::Open, "/home/me/Sea Horse, 2.tsn", {}, {}, {}}),
+              "[open(\"/home/me/Sea Horse, 2.tsn\")]");
+    EXPECT_EQ(platform::FormatExecuteRequest({Kind::PrintTo, "/a.tsn", "Office", "", "usb:1"}),
+              "[printto(\"/a.tsn\",\"Office\",\"\",\"usb:1\")]");
+    for (const std::string& path :
+         {std::string("a.tsn"), std::string("/a\"b.tsn"), std::string("/a\nb.tsn"),
+          "/" + std::string(platform::kMaxPathLength, 'a')}) {
+        EXPECT_FALSE(platform::FormatExecuteRequest({Kind::Open, path, {}, {}, {}})) << path;
+    }
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            "\n"
            "Exec=" +
            exec +
-           " %f\n"
+           " /dde %f\n"
            "Terminal=false\n"
            // On X11 the window's class is the application's name.
            "StartupWMClass=" +

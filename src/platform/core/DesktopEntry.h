@@ -26,7 +26,8 @@ std::string MimeIconName(const DesktopType& type);
 std::string ExecArgument(const std::string& argument);
 bool ExecArgumentNeedsQuotes(const std::string& argument);
 
-// The desktop entry that opens documents with program, and prints them with /p.
+// The desktop entry that opens documents with program /dde, so that a running window takes
+// them, and prints them with /p.
 std::string DesktopEntryText(const DesktopType& type, const std::string& program);
 
 // The shared MIME database package that names the type, its pattern and its icon.

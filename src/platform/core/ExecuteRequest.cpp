@@ -88,4 +88,30 @@ std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text) {
     return std::nullopt;
 }
 
+// Formed as the parser reads it, and kept only when the parser reads back every argument.
+std::optional<std::string> FormatExecuteRequest(const ExecuteRequest& request) {
+    const auto quoted = [](const std::string& argument) { return '"' + argument + '"'; };
+    std::string text;
+    switch (request.kind) {
+        case ExecuteRequest::Kind::Open:
+            text = "[open(" + quoted(request.path);
+            break;
+        case ExecuteRequest::Kind::Print:
+            text = "[print(" + quoted(request.path);
+            break;
+        case ExecuteRequest::Kind::PrintTo:
+            text = "[printto(" + quoted(request.path) + ',' + quoted(request.printer) + ',' +
+                   quoted(request.driver) + ',' + quoted(request.port);
+            break;
+    }
+    text += ")]";
+    const std::optional<ExecuteRequest> read = ParseExecuteRequest(text);
+    if (!read || read->kind != request.kind || read->path != request.path ||
+        read->printer != request.printer || read->driver != request.driver ||
+        read->port != request.port) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace platform

@@ -27,4 +27,7 @@ inline constexpr std::size_t kMaxRequestLength = 8192;
 // control character; the path is absolute, the printer's name is not empty.
 std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text);
 
+// The text of the request, or nothing when an argument cannot be sent in one.
+std::optional<std::string> FormatExecuteRequest(const ExecuteRequest& request);
+
 }  // namespace platform

@@ -62,7 +62,8 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
     registration.Register("/opt/tessaron/bin/tessaron", icons);
 
     const QString entry = Read(registration.DesktopEntryPath());
-    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron %f\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /dde %f\n"))
+        << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /p %f\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-tessaron;\n"));
     EXPECT_TRUE(entry.contains("\nIcon=com.orvanta.Tessaron\n"));
@@ -106,7 +107,7 @@ TEST_F(DesktopRegistrationTest, AProgramPathWithBlanksIsStartedThroughALinkWitho
     registration.Register(program, icons);
     EXPECT_EQ(QFileInfo(registration.LauncherPath()).symLinkTarget(), program);
     EXPECT_TRUE(Read(registration.DesktopEntryPath())
-                    .contains("\nExec=" + registration.LauncherPath() + " %f\n"));
+                    .contains("\nExec=" + registration.LauncherPath() + " /dde %f\n"));
 
     registration.Register("/opt/tessaron/bin/tessaron", icons);
     EXPECT_FALSE(QFileInfo(registration.LauncherPath()).isSymLink());
