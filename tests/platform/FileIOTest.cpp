@@ -1,4 +1,4 @@
-#include "platform/core/FileIO.h"
+#include "platform/core/FileWriter.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <set>
 
 #include "support/TestSupport.h"
 
@@ -171,5 +173,106 @@ TEST(FileIO, AFailedWriteLeavesTheOldFileIntact) {
 
     EXPECT_NE(error, FileError::None);
     EXPECT_EQ(testsupport::ReadBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+struct SaveFailureCase {
+    const char* what;
+    bool fullDisk;               // else writes stop at a file-size limit
+    bool folderRefusesNewFiles;  // so the file is rewritten in place
+    bool secondName;             // a hard link, so the file is rewritten in place
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SaveFailureTable : public ::testing::TestWithParam<SaveFailureCase> {};
+
+// However the save fails, the old file keeps every byte under every name, and nothing is left
+// behind.
+TEST_P(SaveFailureTable, LeavesTheOldFileByteForByte) {
+    const SaveFailureCase& c = GetParam();
+    testsupport::SmallDisk disk;
+    TempDir plain;
+    if (c.fullDisk && !disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    const std::filesystem::path& folder = c.fullDisk ? disk.Path() : plain.Path();
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::string path = (folder / "doc.tsn").string();
+    const Bytes old(5000, 0x11);
+    testsupport::WriteBytes(path, old);
+    ::chmod(path.c_str(), 0644);
+    testsupport::GiveToOrdinaryUser(path);
+    if (c.secondName) {
+        std::filesystem::create_hard_link(path, folder / "other.tsn");
+    }
+    if (c.fullDisk) {
+        disk.Fill();
+    }
+    if (c.folderRefusesNewFiles) {
+        ::chmod(folder.c_str(), 0555);
+    }
+    const FileError expected = c.fullDisk ? FileError::DiskFull : FileError::Other;
+    const auto save = [&] { return platform::SaveFileBytes(path, Bytes(20000, 0x22)); };
+    const auto check = [&] {
+        return (c.fullDisk ? save() : testsupport::WithFileSizeLimit(16, save)) == expected;
+    };
+    EXPECT_TRUE(c.folderRefusesNewFiles ? testsupport::AsOrdinaryUser(check) : check());
+    ::chmod(folder.c_str(), 0755);
+
+    EXPECT_EQ(testsupport::ReadBytes(path), old);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    names.erase(".filler");
+    EXPECT_EQ(names, (c.secondName ? std::set<std::string>{"doc.tsn", "other.tsn"}
+                                   : std::set<std::string>{"doc.tsn"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailureTable,
+    ::testing::Values(SaveFailureCase{"full disk, beside", true, false, false},
+                      SaveFailureCase{"full disk, in place", true, true, false},
+                      SaveFailureCase{"full disk, a second name", true, false, true},
+                      SaveFailureCase{"size limit, in place", false, true, false},
+                      SaveFailureCase{"size limit, a second name", false, false, true}));
+
+// Every name of a file with several sees the new document, which is still the one file.
+TEST(FileIO, AFileWithSeveralNamesIsRewrittenUnderAllOfThem) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("a.tsn"), Bytes(64, 9));
+    std::filesystem::create_hard_link(dir.File("a.tsn"), dir.File("b.tsn"));
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("a.tsn"), Bytes{1, 2, 3}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("b.tsn")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("a.tsn")), 2u);
+}
+
+// Root saving a user's file leaves it the user's, with the user's group.
+TEST(FileIO, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    testsupport::WriteBytes(path, {9});
+    ::chmod(path.c_str(), 02640);
+    ASSERT_EQ(::chown(path.c_str(), testsupport::kOrdinaryUser, testsupport::kOrdinaryUser), 0);
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2}), FileError::None);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, testsupport::kOrdinaryUser);
+    EXPECT_EQ(info.st_gid, testsupport::kOrdinaryUser);
+    EXPECT_EQ(info.st_mode & 07777, 02640u);
+}
+
+// A named pipe (or any file that is not a regular one) is neither opened nor replaced.
+TEST(FileIO, AFileThatIsNotARegularOneIsLeftAlone) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("pipe"), Bytes{1}), FileError::AccessDenied);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

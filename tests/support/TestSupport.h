@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,41 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A small tmpfs mounted over a fresh folder, for checks on a full disk. Mounting needs root (or
+// the right to mount in a container); where it is refused, Mounted() is false and the check skips.
+class SmallDisk {
+public:
+    SmallDisk() {
+        m_bMounted = ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        if (m_bMounted) {
+            ::umount2(m_dir.Path().c_str(), MNT_DETACH);
+        }
+    }
+
+    bool Mounted() const { return m_bMounted; }
+    std::string File(const std::string& name) const { return m_dir.File(name); }
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+    // Takes every block still free, so that the next block any file needs is refused.
+    void Fill() const {
+        const int fd = ::open(File(".filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const std::vector<char> block(4096);
+        for (std::size_t size = block.size(); size > 0; size /= 2) {
+            while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+            }
+        }
+        ::close(fd);
+    }
+
+private:
+    TempDir m_dir;
+    bool m_bMounted = false;
 };
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {

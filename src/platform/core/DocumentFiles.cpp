@@ -4,6 +4,7 @@
 
 #include "Archive.h"
 #include "FileIO.h"
+#include "FileWriter.h"
 
 namespace platform {
 namespace {

@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -49,11 +50,11 @@ private:
     std::uint64_t m_nLength = 0;
 };
 
-// Writes the bytes to a temporary file beside path and renames it over path only once every
-// byte is on disk, so a failure part-way leaves the old file as it was. Where the folder allows
-// no new file but the file itself may be written, it is rewritten in place instead. Through a
-// symbolic link, also a dangling one, the link's target is written.
-FileError SaveFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+// The kind of failure an error number of the system stands for.
+FileError FileErrorFromErrno(int error);
+
+// The whole of a regular file. Anything else, such as a named pipe, is refused without waiting.
+FileError ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // The message that names the file for an error, or an empty string for FileError::Other.
 std::string FileErrorMessage(FileError error, const std::string& path);
