@@ -12,6 +12,7 @@
 #include "model/ModelSupport.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -187,6 +188,32 @@ TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
         EXPECT_TRUE(outcome.errors.contains(c.message)) << outcome.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Path("out.png")));
         EXPECT_FALSE(QFile::exists(Path("out.jpeg")));
+    }
+}
+
+// On a full disk each format leaves the old image byte for byte and says why, in the system's
+// words.
+TEST_F(RenderCli, AFullDiskKeepsTheOldImageAndNamesTheReason) {
+    testsupport::SmallDisk disk;
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    WriteFile(Path("set.tsn"), DocumentBytes(200, {CStackItem{}}));
+    const QByteArray old(3000, 'x');
+    for (const char* extension : {"png", "ppm", "bmp"}) {
+        WriteFile(QString::fromStdString(disk.File(std::string("old.") + extension)), old);
+    }
+    disk.Fill();
+    for (const char* extension : {"png", "ppm", "bmp"}) {
+        SCOPED_TRACE(extension);
+        const QString output = QString::fromStdString(disk.File(std::string("old.") + extension));
+        const Outcome outcome = Run({Path("set.tsn"), output});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.errors.contains(output + ": No space left on device"))
+            << outcome.errors.toStdString();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ImageExport.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <system_error>
 
 #include "ImageEncoders.h"
+#include "platform/core/FileWriter.h"
 
 std::string ImageFormatFor(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -25,25 +27,27 @@ bool Encode(const platform::Bitmap& image, const std::string& format, const Byte
     return format == "bmp" ? EncodeBmp(image, sink) : EncodePpm(image, sink);
 }
 
+// The message for a file that could not be written, in the system's words.
+std::string CannotWrite(const std::string& path, const platform::FileWriter& file) {
+    return "Cannot write " + path + ": " + std::generic_category().message(file.SystemError());
+}
+
 }  // namespace
 
 std::string WriteImage(const platform::Bitmap& image, const std::string& path,
                        const std::string& format, int pngCompression) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return "Cannot write " + path + ": " + file.errorString().toStdString();
+    platform::FileWriter file;
+    if (file.Open(path) != platform::FileError::None) {
+        return CannotWrite(path, file);
     }
     const ByteSink toFile = [&file](std::span<const std::uint8_t> bytes) {
-        const auto size = static_cast<qint64>(bytes.size());
-        return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+        return file.Write(bytes);
     };
     if (!Encode(image, format, toFile, pngCompression)) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return "Cannot write " + path + ": " + reason;
+        // Not committed, the unfinished file goes away with the writer.
+        return file.SystemError() != 0
+                   ? CannotWrite(path, file)
+                   : "Cannot write " + path + ": the image could not be encoded.";
     }
-    if (!file.commit()) {
-        return "Cannot write " + path + ": " + file.errorString().toStdString();
-    }
-    return "";
+    return file.Commit() == platform::FileError::None ? "" : CannotWrite(path, file);
 }
