@@ -32,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"/opt/back\\slash/t", "\"/opt/back\\\\\\\\slash/t\""},
                       ExecCase{"/opt/it's/t", "\"/opt/it's/t\""}));
 
+#define OURS "application/x-tessaron=com.orvanta.Tessaron.desktop;"
+
 struct MimeAppsCase {
     const char* what;
     std::string before;
@@ -45,7 +47,7 @@ void PrintTo(const MimeAppsCase& c, std::ostream* out) {
 
 class MimeAppsTable : public ::testing::TestWithParam<MimeAppsCase> {};
 
-TEST_P(MimeAppsTable, BecomesTheDefaultOnlyWhereNoneIsChosenAndLeavesOnlyOthers) {
+TEST_P(MimeAppsTable, BecomesTheDefaultOnlyWhereNoneIsNamedAndLeavesOthersByteForByte) {
     const MimeAppsCase& c = GetParam();
     const std::string type = "application/x-tessaron";
     const std::string id = "com.orvanta.Tessaron.desktop";
@@ -54,46 +56,63 @@ TEST_P(MimeAppsTable, BecomesTheDefaultOnlyWhereNoneIsChosenAndLeavesOnlyOthers)
     EXPECT_EQ(platform::WithoutApplication(registered, type, id), c.afterUnregister);
 }
 
+// What start-up adds, /Unregister takes away again, to the last byte.
 INSTANTIATE_TEST_SUITE_P(
     Cases, MimeAppsTable,
     ::testing::Values(
-        MimeAppsCase{
-            "no file", "",
-            "[Default Applications]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n",
-            "[Default Applications]\n"},
-        MimeAppsCase{"other types only",
+        MimeAppsCase{"no file", "", "[Default Applications]\n" OURS "\n", ""},
+        MimeAppsCase{"a group of defaults for other types",
                      "[Added Associations]\ntext/plain=vi.desktop;\n"
                      "[Default Applications]\ntext/plain=vi.desktop;\n",
                      "[Added Associations]\ntext/plain=vi.desktop;\n"
-                     "[Default Applications]\n"
-                     "application/x-tessaron=com.orvanta.Tessaron.desktop;\n"
-                     "text/plain=vi.desktop;\n",
+                     "[Default Applications]\n" OURS "\ntext/plain=vi.desktop;\n",
                      "[Added Associations]\ntext/plain=vi.desktop;\n"
                      "[Default Applications]\ntext/plain=vi.desktop;\n"},
+        MimeAppsCase{"no group of defaults", "[Added Associations]\ntext/plain=vi.desktop;\n",
+                     "[Added Associations]\ntext/plain=vi.desktop;\n[Default Applications]\n" OURS
+                     "\n",
+                     "[Added Associations]\ntext/plain=vi.desktop;\n"},
+        MimeAppsCase{"no final newline", "[Added Associations]\ntext/plain=vi.desktop;",
+                     "[Added Associations]\ntext/plain=vi.desktop;\n[Default Applications]\n" OURS,
+                     "[Added Associations]\ntext/plain=vi.desktop;"},
+        MimeAppsCase{"no final newline among the defaults",
+                     "[Default Applications]\ntext/plain=vi.desktop;",
+                     "[Default Applications]\n" OURS "\ntext/plain=vi.desktop;",
+                     "[Default Applications]\ntext/plain=vi.desktop;"},
+        MimeAppsCase{"CRLF line ends", "[Added Associations]\r\ntext/plain=vi.desktop;\r\n",
+                     "[Added Associations]\r\ntext/plain=vi.desktop;\r\n"
+                     "[Default Applications]\r\n" OURS "\r\n",
+                     "[Added Associations]\r\ntext/plain=vi.desktop;\r\n"},
         MimeAppsCase{"another default",
                      "[Default Applications]\napplication/x-tessaron = other.desktop\n",
                      "[Default Applications]\napplication/x-tessaron = other.desktop\n",
                      "[Default Applications]\napplication/x-tessaron = other.desktop\n"},
-        MimeAppsCase{"already ours, beside another",
-                     "[Default Applications]\n"
-                     "application/x-tessaron=com.orvanta.Tessaron.desktop;other.desktop;\n",
-                     "[Default Applications]\n"
-                     "application/x-tessaron=com.orvanta.Tessaron.desktop;other.desktop;\n",
-                     "[Default Applications]\napplication/x-tessaron=other.desktop;\n"},
+        MimeAppsCase{"another default, CRLF line ends",
+                     "[Default Applications]\r\napplication/x-tessaron=other.desktop;\r\n",
+                     "[Default Applications]\r\napplication/x-tessaron=other.desktop;\r\n",
+                     "[Default Applications]\r\napplication/x-tessaron=other.desktop;\r\n"},
+        MimeAppsCase{"another default under a header with trailing blanks",
+                     "[Default Applications] \t\napplication/x-tessaron=other.desktop;\n",
+                     "[Default Applications] \t\napplication/x-tessaron=other.desktop;\n",
+                     "[Default Applications] \t\napplication/x-tessaron=other.desktop;\n"},
         MimeAppsCase{"an empty default", "[Default Applications]\napplication/x-tessaron=\n",
-                     "[Default Applications]\n"
-                     "application/x-tessaron=com.orvanta.Tessaron.desktop;\n",
-                     "[Default Applications]\n"},
+                     "[Default Applications]\napplication/x-tessaron=\n",
+                     "[Default Applications]\napplication/x-tessaron=\n"},
+        MimeAppsCase{"already ours, beside another",
+                     "[Default Applications]\r\n"
+                     "application/x-tessaron = com.orvanta.Tessaron.desktop;other.desktop;\r\n",
+                     "[Default Applications]\r\n"
+                     "application/x-tessaron = com.orvanta.Tessaron.desktop;other.desktop;\r\n",
+                     "[Default Applications]\r\napplication/x-tessaron = other.desktop;\r\n"},
+        MimeAppsCase{"ours among the associations",
+                     "[Added Associations]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n"
+                     "[Default Applications]\n" OURS "\n",
+                     "[Added Associations]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n"
+                     "[Default Applications]\n" OURS "\n",
+                     "[Added Associations]\n"},
         MimeAppsCase{"a similar type",
                      "[Default Applications]\napplication/x-tessaron2=x.desktop\n",
-                     "[Default Applications]\n"
-                     "application/x-tessaron=com.orvanta.Tessaron.desktop;\n"
-                     "application/x-tessaron2=x.desktop\n",
+                     "[Default Applications]\n" OURS "\napplication/x-tessaron2=x.desktop\n",
                      "[Default Applications]\napplication/x-tessaron2=x.desktop\n"}));
-
-TEST(MimeAppsList, AFileOfGroupHeadersAloneHasNoEntries) {
-    EXPECT_FALSE(platform::HasEntries("[Default Applications]\n\n[Added Associations]\n"));
-    EXPECT_TRUE(platform::HasEntries("[Default Applications]\na/b=c.desktop;\n"));
-}
 
 }  // namespace

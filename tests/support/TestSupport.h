@@ -49,8 +49,9 @@ private:
 // the right to mount in a container); where it is refused, Mounted() is false and the check skips.
 class SmallDisk {
 public:
-    SmallDisk() {
-        m_bMounted = ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+    explicit SmallDisk(const std::string& size = "64k") {
+        m_bMounted =
+            ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

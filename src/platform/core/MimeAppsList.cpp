@@ -1,122 +1,184 @@
 #include "MimeAppsList.h"
 
-#include <algorithm>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
-constexpr const char* kDefaults = "[Default Applications]";
+constexpr const char* kDefaults = "Default Applications";
+constexpr const char* kBlanks = " \t";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+// A line and the end it had in the file: "\n", "\r\n", or nothing for a last line without one.
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+std::vector<Line> Lines(const std::string& text) {
+    std::vector<Line> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string::npos) {
+            lines.push_back({text.substr(start), ""});
+            break;
+        }
+        const bool crlf = newline > start && text[newline - 1] == '\r';
+        const std::size_t textEnd = crlf ? newline - 1 : newline;
+        lines.push_back({text.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
+        start = newline + 1;
     }
     return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<Line>& lines) {
     std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += '\n';
+    for (const Line& line : lines) {
+        text += line.text + line.end;
     }
     return text;
 }
 
-bool IsGroup(const std::string& line) {
-    return line.starts_with('[');
+// A new line ends as the file's first line does, and a missing final newline stays missing.
+void InsertLine(std::vector<Line>& lines, std::size_t at, const std::string& text) {
+    const std::string style =
+        lines.empty() || lines.front().end.empty() ? std::string("\n") : lines.front().end;
+    Line line{text, style};
+    if (at == lines.size() && !lines.empty()) {
+        std::swap(line.end, lines.back().end);
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
-// The value of "key=value" when the line's key is mimeType (blanks around "=" allowed).
-bool ValueFor(const std::string& line, const std::string& mimeType, std::string& value) {
+void EraseLine(std::vector<Line>& lines, std::size_t at) {
+    if (at + 1 == lines.size() && at > 0) {
+        lines[at - 1].end = lines[at].end;
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The group a header names, read as the desktop's key-file reader does: blanks before it, then
+// "[name]", then nothing but blanks.
+std::optional<std::string> GroupName(const std::string& line) {
+    const std::size_t open = line.find_first_not_of(" \t\v\f\r");
+    const std::size_t close = open == std::string::npos ? open : line.find(']', open);
+    if (open == std::string::npos || line[open] != '[' || close == std::string::npos ||
+        line.find_first_not_of(kBlanks, close + 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    return line.substr(open + 1, close - open - 1);
+}
+
+// Where the value of "key=value" starts when the key, without blanks around it, is mimeType.
+std::optional<std::size_t> ValueStart(const std::string& line, const std::string& mimeType) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0) {
-        return false;
+    const std::size_t keyStart = line.find_first_not_of(" \t\v\f\r");
+    if (equals == std::string::npos || keyStart >= equals) {
+        return std::nullopt;
     }
-    const std::size_t keyEnd = line.find_last_not_of(" \t", equals - 1);
-    if (keyEnd == std::string::npos || line.substr(0, keyEnd + 1) != mimeType) {
-        return false;
+    const std::size_t keyEnd = line.find_last_not_of(kBlanks, equals - 1);
+    if (line.compare(keyStart, keyEnd + 1 - keyStart, mimeType) != 0) {
+        return std::nullopt;
     }
-    const std::size_t valueStart = line.find_first_not_of(" \t", equals + 1);
-    value = valueStart == std::string::npos ? "" : line.substr(valueStart);
-    return true;
+    const std::size_t valueStart = line.find_first_not_of(kBlanks, equals + 1);
+    return valueStart == std::string::npos ? line.size() : valueStart;
 }
 
-std::vector<std::string> Items(const std::string& value) {
-    std::vector<std::string> items;
-    std::istringstream in(value);
-    for (std::string item; std::getline(in, item, ';');) {
-        if (!item.empty()) {
-            items.push_back(item);
+// The ";"-separated pieces of a value, the empty ones too, so that joining them gives it back.
+std::vector<std::string> Pieces(const std::string& value) {
+    std::vector<std::string> pieces{""};
+    for (const char c : value) {
+        if (c == ';') {
+            pieces.emplace_back();
+        } else {
+            pieces.back() += c;
         }
     }
-    return items;
+    return pieces;
+}
+
+// The value without desktopId, or nothing when no other application is left in it.
+std::optional<std::string> ValueWithout(const std::string& value, const std::string& desktopId) {
+    std::string kept;
+    bool othersLeft = false;
+    bool first = true;
+    for (const std::string& piece : Pieces(value)) {
+        if (piece == desktopId) {
+            continue;
+        }
+        kept += (first ? "" : ";") + piece;
+        othersLeft = othersLeft || !piece.empty();
+        first = false;
+    }
+    return othersLeft ? std::optional<std::string>(kept) : std::nullopt;
+}
+
+bool Names(const std::string& value, const std::string& desktopId) {
+    for (const std::string& piece : Pieces(value)) {
+        if (piece == desktopId) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-// An empty entry for the type counts as none and gives way to ours.
+// Any entry for the type, also an empty one, is someone's choice and stays as it is.
 std::string WithDefaultApplication(const std::string& text, const std::string& mimeType,
                                    const std::string& desktopId) {
-    std::vector<std::string> lines = Lines(text);
-    const std::string entry = mimeType + "=" + desktopId + ";";
-    std::size_t defaultsAt = lines.size();
+    std::vector<Line> lines = Lines(text);
+    std::optional<std::size_t> defaultsAt;
     bool inDefaults = false;
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        std::string value;
-        if (IsGroup(lines[index])) {
-            inDefaults = lines[index] == kDefaults;
-            defaultsAt = inDefaults ? index : defaultsAt;
-        } else if (inDefaults && ValueFor(lines[index], mimeType, value)) {
-            if (!Items(value).empty()) {
-                return text;
-            }
-            lines[index] = entry;
-            return Joined(lines);
+        if (const auto group = GroupName(lines[index].text)) {
+            inDefaults = *group == kDefaults;
+            defaultsAt = inDefaults && !defaultsAt ? index : defaultsAt;
+        } else if (inDefaults && ValueStart(lines[index].text, mimeType)) {
+            return text;
         }
     }
-    if (defaultsAt == lines.size()) {
-        lines.push_back(kDefaults);
-        lines.push_back(entry);
+    const std::string entry = mimeType + "=" + desktopId + ";";
+    if (defaultsAt) {
+        InsertLine(lines, *defaultsAt + 1, entry);
     } else {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(defaultsAt) + 1, entry);
+        InsertLine(lines, lines.size(), std::string("[") + kDefaults + "]");
+        InsertLine(lines, lines.size(), entry);
     }
     return Joined(lines);
 }
 
 std::string WithoutApplication(const std::string& text, const std::string& mimeType,
                                const std::string& desktopId) {
-    std::vector<std::string> kept;
-    for (const std::string& line : Lines(text)) {
-        std::string value;
-        if (IsGroup(line) || !ValueFor(line, mimeType, value)) {
-            kept.push_back(line);
+    std::vector<Line> lines = Lines(text);
+    std::size_t defaultsAt = std::string::npos;  // the header of the group of defaults we are in
+    for (std::size_t index = 0; index < lines.size();) {
+        std::string& line = lines[index].text;
+        if (const auto group = GroupName(line)) {
+            defaultsAt = *group == kDefaults ? index : std::string::npos;
+            ++index;
             continue;
         }
-        const std::vector<std::string> items = Items(value);
-        if (std::ranges::find(items, desktopId) == items.end()) {
-            kept.push_back(line);
+        const std::optional<std::size_t> valueStart = ValueStart(line, mimeType);
+        if (!valueStart || !Names(line.substr(*valueStart), desktopId)) {
+            ++index;
             continue;
         }
-        std::string others;
-        for (const std::string& item : items) {
-            others += item == desktopId ? "" : item + ";";
+        if (const auto others = ValueWithout(line.substr(*valueStart), desktopId)) {
+            line = line.substr(0, *valueStart) + *others;
+            ++index;
+            continue;
         }
-        if (!others.empty()) {
-            kept.push_back(mimeType + "=" + others);
+        EraseLine(lines, index);
+        // A group of defaults left with no line at all is the one start-up added.
+        if (defaultsAt != std::string::npos && defaultsAt + 1 == index &&
+            (index == lines.size() || GroupName(lines[index].text))) {
+            EraseLine(lines, --index);
+            defaultsAt = std::string::npos;
         }
     }
-    return Joined(kept);
-}
-
-bool HasEntries(const std::string& text) {
-    return std::ranges::any_of(Lines(text), [](const std::string& line) {
-        return !IsGroup(line) && line.find_first_not_of(" \t\r") != std::string::npos;
-    });
+    return Joined(lines);
 }
 
 }  // namespace platform

@@ -4,17 +4,16 @@
 
 namespace platform {
 
-// Edits the text of a user's mimeapps.list, keeping every line that is not ours as it is.
-// Makes desktopId the default for mimeType unless another default is named already; the text
-// is returned unchanged when there is nothing to do.
+// Edits the text of a user's mimeapps.list as the desktop's key-file reader reads it (CRLF line
+// ends, blanks around group headers and keys), keeping every line that is not ours byte for byte.
+// Makes desktopId the default for mimeType unless an entry for the type is there already; the
+// text is returned unchanged when there is nothing to do.
 std::string WithDefaultApplication(const std::string& text, const std::string& mimeType,
                                    const std::string& desktopId);
 
-// Takes desktopId out of every association of mimeType, and drops entries left empty.
+// Takes desktopId out of every association of mimeType: drops entries left with no application,
+// and the group of defaults when that leaves it with no line, as it was before it was added.
 std::string WithoutApplication(const std::string& text, const std::string& mimeType,
                                const std::string& desktopId);
-
-// Whether any line other than a group's header and blank lines is left.
-bool HasEntries(const std::string& text);
 
 }  // namespace platform

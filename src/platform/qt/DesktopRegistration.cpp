@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 
+#include "platform/core/FileWriter.h"
 #include "platform/core/MimeAppsList.h"
 
 namespace platform {
@@ -22,34 +26,54 @@ QString FolderOrDefault(const char* variable, const QString& fallback) {
     return QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+std::string LocalName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The file's bytes, empty when there is none; nothing when something else is there (a named
+// pipe, a folder) or it cannot be read, which is then left alone.
+std::optional<std::string> ReadIfFile(const QString& path) {
+    std::vector<std::uint8_t> bytes;
+    const FileError error = ReadFileBytes(LocalName(path), bytes);
+    if (error != FileError::None && error != FileError::NotFound) {
+        return std::nullopt;
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Writes the file whole or not at all; an unchanged file is left alone.
-bool WriteIfChanged(const QString& path, const QByteArray& content, bool& changed) {
-    if (QFileInfo::exists(path) && ReadAll(path) == content) {
+bool WriteIfChanged(const QString& path, const std::string& content, bool& changed) {
+    const std::optional<std::string> old = ReadIfFile(path);
+    if (old == content) {
         return true;
     }
-    if (!QDir().mkpath(QFileInfo(path).path())) {
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    if (!old || !QDir().mkpath(QFileInfo(path).path()) ||
+        SaveFileBytes(LocalName(path), BytesOf(content)) != FileError::None) {
         return false;
     }
     changed = true;
     return true;
 }
 
-QByteArray Png(const QImage& image) {
+// Removes a file or a link; anything else at the path is not ours and stays.
+void RemoveIfFile(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+        (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+        QFile::remove(path);
+    }
+}
+
+std::string Png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes;
+    return bytes.toStdString();
 }
 
 // The desktop's tools take a moment at most; one that takes longer is stopped, since its caches
@@ -111,12 +135,9 @@ void DesktopRegistration::Register(const QString& program, const DesktopIcons& i
     bool changed = false;
     QString execProgram;
     const bool written =
-        WriteIfChanged(MimePackagePath(), QByteArray::fromStdString(MimePackageText(m_type)),
-                       changed) &&
+        WriteIfChanged(MimePackagePath(), MimePackageText(m_type), changed) &&
         WriteIcons(icons, changed) && WriteLauncher(program, execProgram, changed) &&
-        WriteIfChanged(DesktopEntryPath(),
-                       QByteArray::fromStdString(
-                           DesktopEntryText(m_type, QFile::encodeName(execProgram).toStdString())),
+        WriteIfChanged(DesktopEntryPath(), DesktopEntryText(m_type, LocalName(execProgram)),
                        changed) &&
         WriteDefaultApplication(changed);
     (void)written;  // a failure skips the remaining entries and nothing more
@@ -149,13 +170,12 @@ bool DesktopRegistration::WriteLauncher(const QString& program, QString& execPro
                                         bool& changed) const {
     const QString link = LauncherPath();
     execProgram = program;
-    if (!ExecArgumentNeedsQuotes(QFile::encodeName(program).toStdString()) ||
-        ExecArgumentNeedsQuotes(QFile::encodeName(link).toStdString())) {
-        QFile::remove(link);
+    if (!ExecArgumentNeedsQuotes(LocalName(program)) || ExecArgumentNeedsQuotes(LocalName(link))) {
+        RemoveIfFile(link);
         return true;
     }
     if (QFileInfo(link).symLinkTarget() != QFileInfo(program).absoluteFilePath()) {
-        QFile::remove(link);
+        RemoveIfFile(link);
         if (!QDir().mkpath(QFileInfo(link).path()) || !QFile::link(program, link)) {
             return false;
         }
@@ -166,39 +186,47 @@ bool DesktopRegistration::WriteLauncher(const QString& program, QString& execPro
 }
 
 bool DesktopRegistration::WriteDefaultApplication(bool& changed) const {
-    const std::string text = ReadAll(MimeAppsListPath()).toStdString();
-    const std::string updated = WithDefaultApplication(text, m_type.mimeType, DesktopId(m_type));
-    return updated == text ||
-           WriteIfChanged(MimeAppsListPath(), QByteArray::fromStdString(updated), changed);
+    const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
+    if (!text) {
+        return false;
+    }
+    const std::string updated = WithDefaultApplication(*text, m_type.mimeType, DesktopId(m_type));
+    return updated == *text || WriteIfChanged(MimeAppsListPath(), updated, changed);
 }
 
 void DesktopRegistration::Unregister() const {
-    QFile::remove(MimePackagePath());
-    QFile::remove(DesktopEntryPath());
-    QFile::remove(LauncherPath());
+    RemoveIfFile(MimePackagePath());
+    RemoveIfFile(DesktopEntryPath());
+    RemoveIfFile(LauncherPath());
     QDir().rmdir(QFileInfo(LauncherPath()).path());
     RemoveIcons();
-    const QString list = MimeAppsListPath();
-    if (QFileInfo::exists(list)) {
-        const std::string text = ReadAll(list).toStdString();
-        const std::string updated = WithoutApplication(text, m_type.mimeType, DesktopId(m_type));
-        bool changed = false;
-        if (!HasEntries(updated)) {
-            QFile::remove(list);
-        } else {
-            WriteIfChanged(list, QByteArray::fromStdString(updated), changed);
-        }
-    }
+    RemoveDefaultApplication();
     RefreshCaches();
+}
+
+// Takes this program out of mimeapps.list, and the file away when nothing else was in it.
+void DesktopRegistration::RemoveDefaultApplication() const {
+    const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
+    if (!text || text->empty()) {
+        return;
+    }
+    const std::string updated = WithoutApplication(*text, m_type.mimeType, DesktopId(m_type));
+    bool changed = false;
+    if (updated.empty()) {
+        RemoveIfFile(MimeAppsListPath());
+    } else {
+        WriteIfChanged(MimeAppsListPath(), updated, changed);
+    }
 }
 
 void DesktopRegistration::RemoveIcons() const {
     QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
     for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        theme.remove(size + QStringLiteral("/apps/") + QString::fromStdString(m_type.appId) +
-                     QStringLiteral(".png"));
-        theme.remove(size + QStringLiteral("/mimetypes/") +
-                     QString::fromStdString(MimeIconName(m_type)) + QStringLiteral(".png"));
+        RemoveIfFile(theme.filePath(size + QStringLiteral("/apps/") +
+                                    QString::fromStdString(m_type.appId) + QStringLiteral(".png")));
+        RemoveIfFile(theme.filePath(size + QStringLiteral("/mimetypes/") +
+                                    QString::fromStdString(MimeIconName(m_type)) +
+                                    QStringLiteral(".png")));
     }
 }
 

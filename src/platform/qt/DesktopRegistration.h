@@ -45,6 +45,7 @@ private:
     bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
     bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
     bool WriteDefaultApplication(bool& changed) const;
+    void RemoveDefaultApplication() const;
     void RemoveIcons() const;
     void RefreshCaches() const;
 

@@ -10,6 +10,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <ostream>
+#include <thread>
+
+#include "support/TestSupport.h"
+
 namespace {
 
 platform::DesktopType TessaronType() {
@@ -131,5 +142,75 @@ TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {
     EXPECT_FALSE(QFileInfo::exists(registration.DesktopEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(registration.MimeAppsListPath()));
 }
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A registration file that start-up would rewrite: where it lies and what it held before.
+struct StaleFileCase {
+    const char* what;
+    QString (*path)(const platform::DesktopRegistration&);
+    QByteArray before;
+};
+
+void PrintTo(const StaleFileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const StaleFileCase kStaleFiles[] = {
+    {"MIME package", [](const auto& r) { return r.MimePackagePath(); }, QByteArray(5000, 'p')},
+    {"icon", [](const auto& r) { return r.IconPath("apps", "com.orvanta.Tessaron", 32); },
+     QByteArray(5000, 'i')},
+    {"desktop entry", [](const auto& r) { return r.DesktopEntryPath(); }, QByteArray(5000, 'e')},
+    {"mimeapps.list", [](const auto& r) { return r.MimeAppsListPath(); },
+     "[Default Applications]\ntext/plain=vi.desktop;\n"},
+};
+
+class StaleFileTable : public DesktopRegistrationTest,
+                       public ::testing::WithParamInterface<StaleFileCase> {};
+
+// On a full disk every file keeps its old bytes; start-up goes on without it.
+TEST_P(StaleFileTable, OnAFullDiskTheOldFileStaysByteForByte) {
+    testsupport::SmallDisk disk("1m");  // room for the desktop's caches too
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    const platform::DesktopRegistration onDisk(
+        TessaronType(),
+        {QString::fromStdString(disk.File("data")), QString::fromStdString(disk.File("config"))});
+    onDisk.Register("/opt/tessaron/bin/tessaron", icons);
+    const QString path = GetParam().path(onDisk);
+    Write(path, GetParam().before);
+    ASSERT_EQ(Bytes(path), GetParam().before);
+    disk.Fill();
+    onDisk.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_EQ(Bytes(path), GetParam().before);
+}
+
+// A named pipe at any registration path is never opened, so start-up and /Unregister go on at
+// once, and it is left where it is. Should either wait on it, the pipe is opened for writing
+// after a while, so that the test fails rather than hangs.
+TEST_P(StaleFileTable, ANamedPipeIsLeftAloneAndWaitedOnByNothing) {
+    const QString path = GetParam().path(registration);
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray pipe = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::promise<void> finished;
+    std::thread watchdog([&pipe, done = finished.get_future()] {
+        while (done.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+            ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    registration.Unregister();
+    finished.set_value();
+    watchdog.join();
+    struct stat info {};
+    EXPECT_TRUE(::lstat(pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleFileTable, ::testing::ValuesIn(kStaleFiles));
 
 }  // namespace
