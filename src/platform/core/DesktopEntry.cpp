@@ -107,7 +107,9 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            exec + " /p %f\n";
 }
 
-std::string MimePackageText(const DesktopType& type) {
+std::string MimePackageText(const DesktopType& type, bool withPattern) {
+    const std::string glob =
+        withPattern ? "    <glob pattern=\"" + XmlEscaped(type.pattern) + "\"/>\n" : "";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" +
@@ -117,11 +119,7 @@ std::string MimePackageText(const DesktopType& type) {
            XmlEscaped(type.typeName) +
            "</comment>\n"
            "    <icon name=\"" +
-           XmlEscaped(MimeIconName(type)) +
-           "\"/>\n"
-           "    <glob pattern=\"" +
-           XmlEscaped(type.pattern) +
-           "\"/>\n"
+           XmlEscaped(MimeIconName(type)) + "\"/>\n" + glob +
            "  </mime-type>\n"
            "</mime-info>\n";
 }

@@ -30,7 +30,8 @@ bool ExecArgumentNeedsQuotes(const std::string& argument);
 // them, and prints them with /p.
 std::string DesktopEntryText(const DesktopType& type, const std::string& program);
 
-// The shared MIME database package that names the type, its pattern and its icon.
-std::string MimePackageText(const DesktopType& type);
+// The shared MIME database package that names the type and its icon, and its pattern when
+// withPattern.
+std::string MimePackageText(const DesktopType& type, bool withPattern);
 
 }  // namespace platform

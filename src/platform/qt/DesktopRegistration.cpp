@@ -17,6 +17,7 @@
 
 #include "platform/core/FileWriter.h"
 #include "platform/core/MimeAppsList.h"
+#include "platform/core/MimeGlobs.h"
 
 namespace platform {
 namespace {
@@ -101,8 +102,17 @@ void RunIfInstalled(const std::vector<std::pair<QString, QStringList>>& tools) {
 }  // namespace
 
 DesktopFolders DesktopFolders::FromEnvironment() {
+    QStringList dataDirs;
+    for (const QString& folder : qEnvironmentVariable("XDG_DATA_DIRS").split(':')) {
+        if (QDir::isAbsolutePath(folder)) {
+            dataDirs.push_back(folder);
+        }
+    }
+    if (dataDirs.isEmpty()) {
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    }
     return {FolderOrDefault("XDG_DATA_HOME", QStringLiteral("/.local/share")),
-            FolderOrDefault("XDG_CONFIG_HOME", QStringLiteral("/.config"))};
+            FolderOrDefault("XDG_CONFIG_HOME", QStringLiteral("/.config")), dataDirs};
 }
 
 QString DesktopRegistration::DesktopEntryPath() const {
@@ -135,7 +145,8 @@ void DesktopRegistration::Register(const QString& program, const DesktopIcons& i
     bool changed = false;
     QString execProgram;
     const bool written =
-        WriteIfChanged(MimePackagePath(), MimePackageText(m_type), changed) &&
+        WriteIfChanged(MimePackagePath(), MimePackageText(m_type, !PatternTakenElsewhere()),
+                       changed) &&
         WriteIcons(icons, changed) && WriteLauncher(program, execProgram, changed) &&
         WriteIfChanged(DesktopEntryPath(), DesktopEntryText(m_type, LocalName(execProgram)),
                        changed) &&
@@ -144,6 +155,20 @@ void DesktopRegistration::Register(const QString& program, const DesktopIcons& i
     if (changed) {
         RefreshCaches();
     }
+}
+
+// Another type that claims the pattern keeps it: the desktop would otherwise give that
+// program's files to this one.
+bool DesktopRegistration::PatternTakenElsewhere() const {
+    for (const QString& folder : QStringList{m_folders.dataHome} + m_folders.dataDirs) {
+        for (const char* name : {"/mime/globs2", "/mime/globs"}) {
+            const std::optional<std::string> globs = ReadIfFile(folder + QLatin1String(name));
+            if (globs && GlobTakenByAnotherType(*globs, m_type.pattern, m_type.mimeType)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool DesktopRegistration::WriteIcons(const DesktopIcons& icons, bool& changed) const {

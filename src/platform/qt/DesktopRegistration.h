@@ -2,16 +2,19 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "platform/core/DesktopEntry.h"
 
 namespace platform {
 
-// The user's own XDG folders: $XDG_DATA_HOME and $XDG_CONFIG_HOME, or their defaults.
+// The user's own XDG folders, $XDG_DATA_HOME and $XDG_CONFIG_HOME, and the system's data
+// folders, $XDG_DATA_DIRS, or their defaults.
 struct DesktopFolders {
     QString dataHome;
     QString configHome;
+    QStringList dataDirs = {};
 
     static DesktopFolders FromEnvironment();
 };
@@ -42,6 +45,7 @@ public:
     QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
+    bool PatternTakenElsewhere() const;
     bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
     bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
     bool WriteDefaultApplication(bool& changed) const;

@@ -213,4 +213,50 @@ TEST_P(StaleFileTable, ANamedPipeIsLeftAloneAndWaitedOnByNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaleFileTable, ::testing::ValuesIn(kStaleFiles));
 
+// A globs file of the desktop's MIME database, and whether the *.tsn glob stays in our package
+// beside it.
+struct GlobsCase {
+    const char* what;
+    const char* folder;  // "data" is the user's own, "system" a folder of $XDG_DATA_DIRS
+    const char* name;
+    QByteArray text;
+    bool globKept;
+};
+
+void PrintTo(const GlobsCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class GlobsTable : public ::testing::TestWithParam<GlobsCase> {};
+
+// While another type takes *.tsn our package leaves the glob out, so that the other program
+// keeps its files; once that type is gone, the next start adds the glob.
+TEST_P(GlobsTable, TheGlobIsLeftOutWhileAnotherTypeClaimsIt) {
+    const GlobsCase& c = GetParam();
+    QTemporaryDir home;
+    const platform::DesktopRegistration registration(
+        TessaronType(),
+        {home.filePath("data"), home.filePath("config"), {home.filePath("system")}});
+    const QString globs = home.filePath(c.folder) + "/mime/" + c.name;
+    Write(globs, c.text);
+    registration.Register("/opt/tessaron/bin/tessaron", {});
+    EXPECT_EQ(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"),
+              c.globKept);
+
+    QFile::remove(globs);
+    registration.Register("/opt/tessaron/bin/tessaron", {});
+    EXPECT_TRUE(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlobsTable,
+    ::testing::Values(
+        GlobsCase{"another type in globs2", "system", "globs2",
+                  "# comment\n50:text/x-other:*.tsn\n", false},
+        GlobsCase{"another type in globs", "system", "globs", "text/x-other:*.tsn\n", false},
+        GlobsCase{"another type in the user's own database", "data", "globs2",
+                  "50:application/x-tessaron:*.tsn\n80:text/x-other:*.TSN:cs\n", false},
+        GlobsCase{"only this type", "data", "globs2", "50:application/x-tessaron:*.tsn\n", true},
+        GlobsCase{"another pattern", "system", "globs2", "50:text/x-other:*.tsnx\n", true}));
+
 }  // namespace
