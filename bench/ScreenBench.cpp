@@ -24,9 +24,10 @@ namespace {
 using outputbench::kSide;
 
 // Waits until the X server has carried out every request sent so far, the image uploads too.
+// The offscreen platform answers for X11 too, but with no connection.
 void SyncWithDisplay() {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 }

@@ -10,9 +10,6 @@ jobs=${JOBS:-$(nproc)}  # JOBS=N shares a busy machine
 echo "== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 
-. scripts/virtual-display.sh
-start_virtual_display
-
 run_suite() {
     local dir=$1; shift
     echo "== build $dir"

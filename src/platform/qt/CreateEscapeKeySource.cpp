@@ -10,12 +10,12 @@
 namespace platform {
 
 std::unique_ptr<QtEscapeKeySource> CreateEscapeKeySource(QWidget* mainWindow) {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    // The offscreen platform answers for X11 too, but with no connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         // The key's events come on a connection of their own, to the display Qt uses.
         Display* display = x11->display();
-        auto events = X11EscapeKeyEvents::Open(display ? XDisplayString(display) : nullptr);
-        if (connection != nullptr && events) {
+        if (auto events = X11EscapeKeyEvents::Open(display ? XDisplayString(display) : nullptr)) {
             return std::make_unique<X11EscapeKeySource>(connection, std::move(events), mainWindow);
         }
     }

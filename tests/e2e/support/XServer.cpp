@@ -1,41 +1,16 @@
 #include "XServer.h"
 
-#include <sys/prctl.h>
 #include <xcb/xcb.h>
-
-#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "Tools.h"
-
 namespace e2e {
 
 XServer::XServer() {
-    // The server ends with the test, even when the test dies.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    // -displayfd picks a display no other server uses and names it once the server accepts
-    // connections.
-    m_process.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray announced;
-    const bool named = Eventually([&] {
-        m_process.waitForReadyRead(50);
-        announced += m_process.readAllStandardOutput();
-        return announced.contains('\n') || m_process.state() == QProcess::NotRunning;
-    });
-    if (!named || !announced.contains('\n')) {
-        m_failure = QStringLiteral("Xvfb did not start: ") + m_process.errorString() +
-                    QString::fromLocal8Bit(m_process.readAllStandardError());
-        return;
-    }
-    m_display = QLatin1Char(':') + QString::fromLatin1(announced.trimmed());
-    if (!Connect()) {
-        m_failure = QStringLiteral("cannot connect to Xvfb on ") + m_display;
+    if (m_server.Failure().isEmpty() && !Connect()) {
+        m_failure = QStringLiteral("cannot connect to Xvfb on ") + m_server.Display();
     }
 }
 
@@ -43,15 +18,10 @@ XServer::~XServer() {
     if (m_pConnection != nullptr) {
         xcb_disconnect(m_pConnection);
     }
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
 }
 
 bool XServer::Connect() {
-    m_pConnection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    m_pConnection = xcb_connect(m_server.Display().toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(m_pConnection) != 0) {
         return false;
     }

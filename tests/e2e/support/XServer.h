@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QString>
+
+#include "support/VirtualDisplay.h"
 
 struct xcb_connection_t;
 
@@ -19,9 +20,11 @@ public:
     ~XServer();
 
     // Empty once the server runs; otherwise why it does not.
-    const QString& Failure() const { return m_failure; }
+    const QString& Failure() const {
+        return m_server.Failure().isEmpty() ? m_failure : m_server.Failure();
+    }
     // The DISPLAY value of the server, such as ":93".
-    const QString& Display() const { return m_display; }
+    const QString& Display() const { return m_server.Display(); }
     QSize ScreenSize() const { return m_screenSize; }
     // The screen's pixels in the area, as 32-bit RGB.
     QImage Grab(const QRect& area) const;
@@ -33,9 +36,8 @@ private:
     bool Connect();
     QImage GetImage(unsigned drawable, const QRect& area) const;
 
-    QProcess m_process;
+    testsupport::VirtualDisplay m_server;
     QString m_failure;
-    QString m_display;
     QSize m_screenSize;
     xcb_connection_t* m_pConnection = nullptr;
     unsigned m_root = 0;
