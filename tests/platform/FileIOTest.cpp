@@ -111,7 +111,7 @@ TEST(FileIO, ANameNearTheLengthLimitCanBeSaved) {
 
 // A file its owner may not write is not replaced, although its folder would allow it.
 TEST(FileIO, AReadOnlyFileIsNotReplaced) {
-    TempDir dir;
+    TempDir dir(testsupport::TempParentForOrdinaryUser());
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     const std::string path = dir.File("read-only.tsn");
     testsupport::WriteBytes(path, {1});
@@ -125,7 +125,7 @@ TEST(FileIO, AReadOnlyFileIsNotReplaced) {
 // In a folder the user may not write, no temporary file can be made: a file the user may write
 // is rewritten where it stands, and nothing else is written.
 TEST(FileIO, AWritableFileInAFolderThatAllowsNoNewFileIsWrittenInPlace) {
-    TempDir dir;
+    TempDir dir(testsupport::TempParentForOrdinaryUser());
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     const std::string writable = dir.File("doc.tsn");
     const std::string readOnly = dir.File("read-only.tsn");

@@ -24,11 +24,13 @@ namespace testsupport {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A fresh directory under the system's temporary folder, removed with everything in it.
+// A fresh directory under the system's temporary folder (or the parent given), removed with
+// everything in it.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaron-XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    explicit TempDir(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "tessaron-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
     TempDir(const TempDir&) = delete;
@@ -132,6 +134,15 @@ bool AsOrdinaryUser(F&& check) {
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where checks that run as the ordinary user make their folders: the temporary folder when
+// that user can reach it, else /tmp (TMPDIR may be a folder of the tester's own).
+inline std::filesystem::path TempParentForOrdinaryUser() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    return AsOrdinaryUser([&] { return ::access(temp.c_str(), W_OK | X_OK) == 0; })
+               ? temp
+               : std::filesystem::path("/tmp");
 }
 
 // Records every message shown and answers questions and save-path requests as told.

@@ -26,7 +26,8 @@ public:
     QProcessEnvironment Environment(const QString& display) const;
 
 private:
-    testsupport::TempDir m_dir;
+    // The printer's filters run as another user and read their spool inside the sandbox.
+    testsupport::TempDir m_dir{testsupport::TempParentForOrdinaryUser()};
 };
 
 // A program started with the environment given; it is killed if it still runs at the end.
