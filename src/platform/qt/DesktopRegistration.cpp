@@ -46,7 +46,8 @@ std::optional<std::string> ReadIfFile(const QString& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Writes the file whole or not at all; an unchanged file is left alone.
+// Writes the file whole or not at all; an unchanged file is left alone, and so is anything at
+// the path that is not a regular file.
 bool WriteIfChanged(const QString& path, const std::string& content, bool& changed) {
     const std::optional<std::string> old = ReadIfFile(path);
     if (old == content) {
