@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,20 @@ ColumnKernel KernelFunction(ColumnEngine::Kernel kernel) {
     }
 }
 
+// Waits until value differs from old. It spins for about a millisecond first: waking a
+// sleeping thread takes far longer than a column, and a job's columns come close together.
+template <class T>
+void AwaitChange(const std::atomic<T>& value, T old) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    for (unsigned spins = 1; value.load(std::memory_order_acquire) == old; ++spins) {
+        __builtin_ia32_pause();
+        if (spins % 256 == 0 && std::chrono::steady_clock::now() > deadline) {
+            value.wait(old, std::memory_order_acquire);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 ColumnEngine::ColumnEngine(int threads) : ColumnEngine(threads, Kernel::Automatic) {}
@@ -108,11 +123,9 @@ void ColumnEngine::StartHelpers(int count) {
 }
 
 void ColumnEngine::StopHelpers() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_bShuttingDown = true;
-    }
-    m_jobStarted.notify_all();
+    m_bShuttingDown.store(true);
+    m_jobState.fetch_add(2);
+    m_jobState.notify_all();
     for (std::thread& helper : m_helpers) {
         helper.join();
     }
@@ -143,7 +156,6 @@ const char* ColumnEngine::KernelName(Kernel kernel) {
 }
 
 ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
-    std::unique_lock lock(m_mutex);
     if (m_bActive) {
         throw std::logic_error("A column job is already running.");
     }
@@ -162,28 +174,32 @@ ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
     m_nNextToClaim.store(0, std::memory_order_relaxed);
     m_bStopping.store(false, std::memory_order_relaxed);
     m_bActive = true;
-    ++m_nJob;
-    lock.unlock();
-    m_jobStarted.notify_all();
+    // The next serial, running; the store publishes the job to the helpers.
+    m_jobState.store(((m_jobState.load() >> 1) + 1) << 1 | 1u);
+    m_jobState.notify_all();
     return Job(*this);
 }
 
 void ColumnEngine::RunHelper() {
-    std::uint64_t lastJob = 0;
-    std::unique_lock lock(m_mutex);
+    std::uint32_t served = 0;
     while (true) {
-        m_jobStarted.wait(lock,
-                          [&] { return m_bShuttingDown || (m_bActive && m_nJob != lastJob); });
-        if (m_bShuttingDown) {
+        AwaitChange(m_jobState, served);
+        if (m_bShuttingDown.load()) {
             return;
         }
-        lastJob = m_nJob;
-        ++m_nHelpersInJob;
-        lock.unlock();
-        HelpWithJob();
-        lock.lock();
-        if (--m_nHelpersInJob == 0) {
-            m_helpersIdle.notify_all();
+        const std::uint32_t state = m_jobState.load();
+        served = state;
+        if ((state & 1u) == 0) {
+            continue;  // a job came and went
+        }
+        // Joins only while the job still runs: StopJob's change of state comes either before
+        // the check below, or before it reads the count and waits for this helper.
+        m_nHelpersInJob.fetch_add(1);
+        if (m_jobState.load() == state) {
+            HelpWithJob();
+        }
+        if (m_nHelpersInJob.fetch_sub(1) == 1) {
+            m_nHelpersInJob.notify_all();
         }
     }
 }
@@ -213,7 +229,7 @@ std::span<const std::uint16_t> ColumnEngine::TakeColumn(std::int32_t column) {
     // first when no helper got to it.
     while (ready.load(std::memory_order_acquire) == 0) {
         if (!ComputeUnclaimedColumn()) {
-            ready.wait(0, std::memory_order_acquire);
+            AwaitChange(ready, 0);
         }
     }
     const auto rows = static_cast<std::size_t>(m_grid.rows);
@@ -221,11 +237,13 @@ std::span<const std::uint16_t> ColumnEngine::TakeColumn(std::int32_t column) {
 }
 
 void ColumnEngine::StopJob() {
-    m_bStopping.store(true, std::memory_order_relaxed);
-    std::unique_lock lock(m_mutex);
-    m_bActive = false;
+    m_bStopping.store(true);
+    m_jobState.store(m_jobState.load() & ~1u);
     // Helpers write into the buffers until they finish the column in hand.
-    m_helpersIdle.wait(lock, [this] { return m_nHelpersInJob == 0; });
+    for (int inJob = m_nHelpersInJob.load(); inJob != 0; inJob = m_nHelpersInJob.load()) {
+        m_nHelpersInJob.wait(inJob);
+    }
+    m_bActive = false;
 }
 
 ColumnEngine::Job::~Job() {

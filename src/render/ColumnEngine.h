@@ -2,10 +2,8 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -86,12 +84,11 @@ private:
     std::atomic<std::int32_t> m_nNextToClaim{0};
     std::atomic<bool> m_bStopping{false};
 
-    std::mutex m_mutex;
-    std::condition_variable m_jobStarted;   // helpers wait here between jobs
-    std::condition_variable m_helpersIdle;  // StopJob waits here for the helpers to leave
-    bool m_bShuttingDown = false;
-    bool m_bActive = false;
-    std::uint64_t m_nJob = 0;  // counts jobs, so that each helper joins each job once
-    int m_nHelpersInJob = 0;
+    // The job in hand, (serial << 1) | running: helpers wait for it to change, spinning a while
+    // first, so that a job soon after another finds them awake.
+    std::atomic<std::uint32_t> m_jobState{0};
+    std::atomic<int> m_nHelpersInJob{0};  // StopJob waits for it to drop to 0
+    std::atomic<bool> m_bShuttingDown{false};
+    bool m_bActive = false;  // only the engine's owner starts and stops jobs
     std::vector<std::thread> m_helpers;
 };
