@@ -4,7 +4,11 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,45 +57,209 @@ bool PutChunk(const ByteSink& sink, const char (&type)[5], std::span<const std::
     return sink(chunk);
 }
 
-// Compresses the rows into IDAT chunks of up to 64 KiB.
+// Gathers the zlib stream into IDAT chunks of up to 64 KiB.
 class IdatWriter {
 public:
-    IdatWriter(const ByteSink& sink, int level) : m_sink(sink), m_out(1 << 16) {
-        m_ok = deflateInit(&m_stream, level) == Z_OK;
-        m_stream.next_out = m_out.data();
-        m_stream.avail_out = static_cast<uInt>(m_out.size());
-    }
-    ~IdatWriter() { deflateEnd(&m_stream); }
-    IdatWriter(const IdatWriter&) = delete;
-    IdatWriter& operator=(const IdatWriter&) = delete;
+    explicit IdatWriter(const ByteSink& sink) : m_sink(sink) { m_chunk.reserve(kChunk); }
 
-    // The last call ends the stream and hands over what is still buffered.
-    bool Write(std::span<const std::uint8_t> input, bool last) {
-        m_stream.next_in = input.data();
-        m_stream.avail_in = static_cast<uInt>(input.size());
-        int status = Z_OK;
-        while (m_ok && (m_stream.avail_in > 0 || (last && status != Z_STREAM_END))) {
-            status = deflate(&m_stream, last ? Z_FINISH : Z_NO_FLUSH);
-            m_ok = status == Z_OK || status == Z_STREAM_END;
-            if (m_ok && (m_stream.avail_out == 0 || status == Z_STREAM_END)) {
-                m_ok = HandOver();
+    bool Write(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            const std::size_t take = std::min(bytes.size(), kChunk - m_chunk.size());
+            m_chunk.insert(m_chunk.end(), bytes.begin(), bytes.begin() + static_cast<long>(take));
+            bytes = bytes.subspan(take);
+            if (m_chunk.size() == kChunk && !Flush()) {
+                return false;
             }
         }
-        return m_ok;
+        return true;
+    }
+
+    bool Flush() {
+        const bool ok = m_chunk.empty() || PutChunk(m_sink, "IDAT", m_chunk);
+        m_chunk.clear();
+        return ok;
     }
 
 private:
-    bool HandOver() {
-        const std::size_t produced = m_out.size() - m_stream.avail_out;
-        m_stream.next_out = m_out.data();
-        m_stream.avail_out = static_cast<uInt>(m_out.size());
-        return produced == 0 || PutChunk(m_sink, "IDAT", std::span(m_out).first(produced));
+    static constexpr std::size_t kChunk = 1 << 16;
+    const ByteSink& m_sink;
+    Bytes m_chunk;
+};
+
+// The PNG rows from first to end, each a filter byte (none) and the pixels red first.
+void AppendPngRows(Bytes& out, const platform::Bitmap& image, int first, int end) {
+    for (int y = first; y < end; ++y) {
+        out.push_back(0);
+        AppendRow(out, image, y, false);
+    }
+}
+
+// One band of rows compressed on its own: raw deflate blocks that end on a byte boundary (the
+// last band's with the final block), primed with the 32 KiB of rows before the band, so that
+// the bands joined make one deflate stream of nearly the size one stream would have.
+struct CompressedBand {
+    Bytes data;
+    uLong adler = 0;  // of the band's rows
+    std::size_t rawBytes = 0;
+    bool ok = false;
+};
+
+class BandCompressor {
+public:
+    explicit BandCompressor(int level) {
+        m_ok = deflateInit2(&m_stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~BandCompressor() { deflateEnd(&m_stream); }
+    BandCompressor(const BandCompressor&) = delete;
+    BandCompressor& operator=(const BandCompressor&) = delete;
+
+    CompressedBand Compress(const platform::Bitmap& image, int first, int end) {
+        CompressedBand band;
+        if (!m_ok || deflateReset(&m_stream) != Z_OK) {
+            return band;
+        }
+        m_rows.clear();
+        AppendPngRows(m_rows, image, std::max(0, first - PrimingRows(image)), first);
+        if (!m_rows.empty()) {
+            const std::size_t keep = std::min<std::size_t>(m_rows.size(), kWindow);
+            if (deflateSetDictionary(&m_stream, m_rows.data() + m_rows.size() - keep,
+                                     static_cast<uInt>(keep)) != Z_OK) {
+                return band;
+            }
+        }
+        m_rows.clear();
+        AppendPngRows(m_rows, image, first, end);
+        band.rawBytes = m_rows.size();
+        band.adler = adler32(1L, m_rows.data(), static_cast<uInt>(m_rows.size()));
+        band.ok = Deflate(band.data, end == image.Height() ? Z_FINISH : Z_SYNC_FLUSH);
+        return band;
     }
 
-    const ByteSink& m_sink;
-    Bytes m_out;
+private:
+    static constexpr std::size_t kWindow = 32768;
+
+    // The rows whose bytes fill the window before a band.
+    static int PrimingRows(const platform::Bitmap& image) {
+        const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(image.Width());
+        return static_cast<int>((kWindow + rowBytes - 1) / rowBytes);
+    }
+
+    bool Deflate(Bytes& out, int flush) {
+        m_stream.next_in = m_rows.data();
+        m_stream.avail_in = static_cast<uInt>(m_rows.size());
+        out.resize(deflateBound(&m_stream, static_cast<uLong>(m_rows.size())) + 16);
+        m_stream.next_out = out.data();
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        const int status = deflate(&m_stream, flush);
+        const bool done =
+            flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK && m_stream.avail_in == 0;
+        out.resize(out.size() - m_stream.avail_out);
+        return done;
+    }
+
     z_stream m_stream{};
+    Bytes m_rows;
     bool m_ok = false;
+};
+
+// The two bytes before a zlib stream: deflate with a 32 KiB window, and the level as zlib
+// would note it.
+Bytes ZlibHeader(int level) {
+    const int effective = level < 0 ? 6 : level;
+    const unsigned levelFlags = effective < 2 ? 0 : effective < 6 ? 1 : effective == 6 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (levelFlags << 6);
+    header += 31 - header % 31;
+    return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
+}
+
+// Compresses the image's rows in bands on several threads and hands the zlib stream to the
+// IDAT chunks band by band, in order; each band's output is dropped once written.
+class ParallelDeflate {
+public:
+    ParallelDeflate(const platform::Bitmap& image, int level, int threads)
+        : m_image(image), m_level(level), m_bands(BandCount(image)), m_done(m_bands.size()) {
+        const int helpers = std::min(threads, static_cast<int>(m_bands.size())) - 1;
+        for (int i = 0; i < helpers; ++i) {
+            m_helpers.emplace_back([this] { Help(); });
+        }
+    }
+    ~ParallelDeflate() {
+        m_stop.store(true);
+        for (std::thread& helper : m_helpers) {
+            helper.join();
+        }
+    }
+    ParallelDeflate(const ParallelDeflate&) = delete;
+    ParallelDeflate& operator=(const ParallelDeflate&) = delete;
+
+    bool WriteTo(IdatWriter& idat) {
+        BandCompressor compressor(m_level);
+        uLong adler = 1L;
+        bool ok = idat.Write(ZlibHeader(m_level));
+        for (std::size_t band = 0; ok && band < m_bands.size(); ++band) {
+            // Compresses bands nobody has taken rather than wait.
+            while (m_done[band].load(std::memory_order_acquire) == 0) {
+                if (!CompressNext(compressor)) {
+                    m_done[band].wait(0, std::memory_order_acquire);
+                }
+            }
+            CompressedBand& result = m_bands[band];
+            ok = result.ok && idat.Write(result.data);
+            adler = adler32_combine(adler, result.adler, static_cast<z_off_t>(result.rawBytes));
+            result = CompressedBand{};
+        }
+        Bytes trailer;
+        PutBig(trailer, static_cast<std::uint32_t>(adler));
+        return ok && idat.Write(trailer) && idat.Flush();
+    }
+
+private:
+    // Bands of about 256 KiB of rows: enough of them to share among the threads, each large
+    // enough that the joins cost less than the dictionaries gain (47 bands of a 2000 x 2000
+    // image make a smaller stream than one deflate of it).
+    static std::size_t BandCount(const platform::Bitmap& image) {
+        const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(image.Width());
+        const std::size_t rowsPerBand = std::max<std::size_t>(1, (256 << 10) / rowBytes);
+        const auto rows = static_cast<std::size_t>(std::max(image.Height(), 1));
+        return (rows + rowsPerBand - 1) / rowsPerBand;
+    }
+
+    std::pair<int, int> RowsOf(std::size_t band) const {
+        const auto count = static_cast<long long>(m_bands.size());
+        const auto rows = static_cast<long long>(m_image.Height());
+        const auto b = static_cast<long long>(band);
+        return {static_cast<int>(rows * b / count), static_cast<int>(rows * (b + 1) / count)};
+    }
+
+    bool CompressNext(BandCompressor& compressor) {
+        const std::size_t band = m_next.fetch_add(1);
+        if (band >= m_bands.size()) {
+            return false;
+        }
+        const auto [first, end] = RowsOf(band);
+        try {
+            m_bands[band] = compressor.Compress(m_image, first, end);
+        } catch (...) {  // out of memory: the band fails, and so the image
+            m_bands[band] = CompressedBand{};
+        }
+        m_done[band].store(1, std::memory_order_release);
+        m_done[band].notify_one();
+        return true;
+    }
+
+    void Help() {
+        BandCompressor compressor(m_level);
+        while (!m_stop.load() && CompressNext(compressor)) {
+        }
+    }
+
+    const platform::Bitmap& m_image;
+    int m_level;
+    std::vector<CompressedBand> m_bands;
+    std::vector<std::atomic<int>> m_done;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_helpers;
 };
 
 }  // namespace
@@ -146,7 +314,7 @@ bool EncodeBmp(const platform::Bitmap& image, const ByteSink& sink) {
     return true;
 }
 
-bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level) {
+bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level, int threads) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     PutBig(header, Dimension(image.Width()));
@@ -155,14 +323,7 @@ bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level) {
     if (!sink(kSignature) || !PutChunk(sink, "IHDR", header)) {
         return false;
     }
-    IdatWriter idat(sink, level);
-    Bytes row;
-    for (int y = 0; y < image.Height(); ++y) {
-        row.assign(1, 0);
-        AppendRow(row, image, y, false);
-        if (!idat.Write(row, false)) {
-            return false;
-        }
-    }
-    return idat.Write({}, true) && PutChunk(sink, "IEND", {});
+    IdatWriter idat(sink);
+    ParallelDeflate deflate(image, level, std::max(threads, 1));
+    return deflate.WriteTo(idat) && PutChunk(sink, "IEND", {});
 }

@@ -13,4 +13,6 @@ using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 bool EncodePpm(const platform::Bitmap& image, const ByteSink& sink);
 bool EncodeBmp(const platform::Bitmap& image, const ByteSink& sink);
 // level: a zlib compression level, 0 (none) to 9 (smallest), or -1 for zlib's default.
-bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level = -1);
+// threads: how many threads compress bands of rows at once, the calling one included.
+bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level = -1,
+               int threads = 1);

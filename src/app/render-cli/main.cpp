@@ -37,13 +37,13 @@ public:
 };
 
 // The renderer's own image of the current region.
-std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document, int threads) {
+std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document,
+                                                      ColumnEngine& engine) {
     CStackItem region;
     document.GetCurrentRegion(region);
     const int size = document.GetResolution();
     NoScreen screen;
     NoEscapeKey keys;
-    ColumnEngine engine(threads);
     std::unique_ptr<platform::Bitmap> image;
     DrawMandelbrot(region, platform::Size{size, size}, image, screen, RenderServices{keys, engine});
     return image;
@@ -65,8 +65,10 @@ int Run(const RenderRequest& request) {
     if (!files.OnOpenDocument(request.document)) {
         return 1;
     }
-    const std::string failure = WriteImage(*RenderCurrentRegion(document, request.threads),
-                                           request.output, format, request.pngCompression);
+    ColumnEngine engine(request.threads);
+    // The PNG's deflate runs on as many threads as the engine.
+    const std::string failure = WriteImage(*RenderCurrentRegion(document, engine), request.output,
+                                           format, request.pngCompression, engine.ThreadCount());
     if (!failure.empty()) {
         prompts.ShowError(failure);
         return 1;
