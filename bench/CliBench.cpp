@@ -1,6 +1,6 @@
 // The whole way to the file: tessaron-render run as its own process on a 2000 x 2000 document of
-// the whole set, writing PPM, on one thread and on all threads, beside the engine's time for the
-// same image and the time to write that image to the file alone.
+// the whole set, writing PPM and PNG, on one thread and on all threads, beside the engine's time
+// for the same image and the time to write that image to a PPM file alone.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,9 +53,9 @@ private:
 };
 
 // Runs tessaron-render and waits for it: the time of the whole process in milliseconds.
-double RunRenderer(const Workspace& workspace, int threads) {
+double RunRenderer(const Workspace& workspace, int threads, const char* outputName) {
     const std::string document = workspace.Document();
-    const std::string output = workspace.File("out.ppm");
+    const std::string output = workspace.File(outputName);
     const std::string count = std::to_string(threads);
     const char* argv[] = {TESSARON_RENDER, document.c_str(), output.c_str(),
                           "--threads",     count.c_str(),    nullptr};
@@ -100,7 +100,11 @@ int main(int argc, char** argv) {
         auto engine = std::make_shared<ColumnEngine>(threads);
         outputbench::Register(Name("Cli", threads), [&workspace, engine, threads] {
             const double compute = outputbench::ComputeMilliseconds(*engine);
-            return outputbench::Timing{RunRenderer(workspace, threads), compute};
+            return outputbench::Timing{RunRenderer(workspace, threads, "out.ppm"), compute};
+        });
+        outputbench::Register(Name("CliPng", threads), [&workspace, engine, threads] {
+            const double compute = outputbench::ComputeMilliseconds(*engine);
+            return outputbench::Timing{RunRenderer(workspace, threads, "out.png"), compute};
         });
     }
     const platform::Bitmap image = WholeSetImage();
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
             "summary: cli threads=%d best_ms=%.1f median_ms=%.1f compute_ms=%.1f "
             "write_ms=%.1f\n",
             threads, cli.best, cli.median, cli.computeMedian, write.median);
+    }
+    for (const int threads : counts) {
+        const outputbench::Figures png = reporter.Of(Name("CliPng", threads));
+        std::printf("summary: cli format=png threads=%d best_ms=%.1f median_ms=%.1f\n", threads,
+                    png.best, png.median);
     }
     benchmark::Shutdown();
     return 0;
