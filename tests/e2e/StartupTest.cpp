@@ -67,6 +67,42 @@ TEST_F(StartingUp, AnOpenRequestFromAnotherProgramOpensTheDocumentAndAMalformedO
     EXPECT_EQ(desktop->Title(window), QStringLiteral("Sea Horse.tsn - Tessaron"));
 }
 
+// The README's socat example half-closes after writing. A request that raises the save
+// question is answered before the question shows; another one meanwhile is refused as busy;
+// Cancel leaves the document, and the program serves on.
+TEST_F(StartingUp, ARequestThatAsksTheUserIsAnsweredFirstAndCancelChangesNothing) {
+    RequireTools({QStringLiteral("socat")});
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(DragSquare(origin, whole, QPoint(20, 30), QPoint(60, 64)));
+    desktop->Key(QStringLiteral("F2"));
+    // The zoomed image differs from the whole set in far more pixels than the outline has.
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return e2e::CountDifferences(x->Grab(QRect(origin, whole.size())), whole) > 1000;
+    })) << "the zoom never showed";
+    const QString socket = sandbox.RuntimeDir() + QStringLiteral("/tessaron.system");
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+    const QString open = QStringLiteral("[open(\"%1\")]").arg(path);
+
+    EXPECT_EQ(SendRequest(socket, open, Environment()).toStdString(),
+              "ERROR the user is asked: Save changes to Untitled?");
+    const QString question = desktop->WaitForWindow(program->Pid(), QStringLiteral("Tessaron"));
+    ASSERT_FALSE(question.isEmpty()) << "no save question";
+    const QString meanwhile = SendRequest(socket, open, Environment());
+    EXPECT_TRUE(meanwhile.startsWith(QStringLiteral("ERROR busy: "))) << meanwhile.toStdString();
+    desktop->Focus(question);
+    desktop->Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(e2e::Eventually([&] {
+        return !desktop->FindWindow(program->Pid(), QStringLiteral("Tessaron"));
+    })) << "the question stayed";
+
+    EXPECT_TRUE(SendRequest(socket, QStringLiteral("[open(%1)]").arg(path), Environment())
+                    .startsWith(QStringLiteral("ERROR refused")));
+    EXPECT_TRUE(program->Running());
+    EXPECT_EQ(desktop->Title(window).toStdString(), "Untitled - Tessaron");
+}
+
 // An open from the desktop (the entry's Exec line passes /dde) while the program runs goes to
 // its window, and the process the desktop started ends at once.
 TEST_F(StartingUp, ADesktopOpenWhileTheProgramRunsGoesToItsWindow) {
