@@ -32,16 +32,29 @@ bool SettingsProfile::WriteProfileInt(const std::string& section, const std::str
     return Sync();
 }
 
-// Strings are kept in UTF-8 as the program holds them (paths in the file system's encoding).
+// Strings are kept as the program holds them: UTF-8 as text, anything else (a path in the file
+// system's bytes) as a byte array, so that it opens again.
 std::string SettingsProfile::GetProfileString(const std::string& section, const std::string& entry,
                                               const std::string& defaultValue) {
     const QVariant value = m_settings.value(KeyOf(section, entry));
-    return value.isValid() ? value.toString().toStdString() : defaultValue;
+    if (!value.isValid()) {
+        return defaultValue;
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
+        return value.toByteArray().toStdString();
+    }
+    return value.toString().toStdString();
 }
 
 bool SettingsProfile::WriteProfileString(const std::string& section, const std::string& entry,
                                          const std::string& value) {
-    m_settings.setValue(KeyOf(section, entry), QString::fromStdString(value));
+    const QByteArray bytes = QByteArray::fromStdString(value);
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes) {
+        m_settings.setValue(KeyOf(section, entry), text);
+    } else {
+        m_settings.setValue(KeyOf(section, entry), bytes);
+    }
     return Sync();
 }
 

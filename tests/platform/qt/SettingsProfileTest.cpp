@@ -55,6 +55,26 @@ TEST(SettingsProfile, KeepsStringsAndRemovesAWholeSection) {
     EXPECT_EQ(again.GetProfileInt("Settings", "Resolution", 100), 300);
 }
 
+// A file name in another encoding than UTF-8 is kept as the file system's bytes, and a UTF-8
+// one stays readable text in the file.
+TEST(SettingsProfile, KeepsStringsThatAreNotUtf8ByteForByte) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Tessaron.conf");
+    const std::string latin1 = "/home/me/Caf\xe9 \xff\xfe.tsn";
+    const std::string truncated = "/home/me/\xc3";
+    {
+        platform::SettingsProfile profile(file);
+        EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File1", latin1));
+        EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File2", truncated));
+        EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File3", "/home/me/é.tsn"));
+    }
+    platform::SettingsProfile again(file);
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File1", ""), latin1);
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File2", ""), truncated);
+    EXPECT_EQ(QSettings(file, QSettings::NativeFormat).value("Recent File List/File3").toString(),
+              QString::fromUtf8("/home/me/é.tsn"));
+}
+
 TEST(SettingsProfile, RemovingAllDeletesTheFileAndAFolderLeftEmpty) {
     QTemporaryDir home;
     const QString company = home.filePath("Orvanta");
