@@ -19,6 +19,14 @@ void PrintTo(const NameCase& c, std::ostream* out) {
     *out << c.path << " in " << c.currentDirectory;
 }
 
+std::string Repeated(const std::string& part, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
 class DisplayNameTable : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DisplayNameTable, FitsThirtyCharactersWithoutCuttingTheName) {
@@ -45,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "seahorse.tsn"},
         NameCase{"/home/me/sub/a.tsn", "/home/me/", "/home/me/sub/a.tsn"},
         NameCase{"/home/me/a.tsn", "/home/me/", "a.tsn"},
+        // However long the path, whole folders give way and the name stays.
+        NameCase{Repeated("/a", 2000) + "/seahorse.tsn", "/tmp", "/.../a/a/a/a/a/a/seahorse.tsn"},
         // Characters count, not bytes.
         NameCase{"/home/me/éééééééééééééééé.tsn", "", "/home/me/éééééééééééééééé.tsn"}));
 
@@ -89,6 +99,23 @@ TEST(RecentFileList, RoundTripThroughTheProfileClearsTheSectionFirst) {
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", "-"), "/old4");
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File3", "-"), "-");
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File4", "-"), "-");
+}
+
+// A path the system cannot open (PATH_MAX, 4096 bytes with the closing NUL) is no entry: a
+// hostile settings file cannot fill the menu with it.
+TEST(RecentFileList, ReadingDropsPathsLongerThanTheSystemTakes) {
+    platform::MemoryProfile profile;
+    const std::string longest = std::string("/").append(4094, 'a');
+    profile.WriteProfileString("Recent File List", "File1", longest);
+    profile.WriteProfileString("Recent File List", "File2", longest + "b");
+    profile.WriteProfileString("Recent File List", "File3", std::string("/").append(100000, 'c'));
+    profile.WriteProfileString("Recent File List", "File4", "/d.tsn");
+
+    platform::RecentFileList list(4);
+    list.ReadList(profile);
+    ASSERT_EQ(list.GetSize(), 2U);
+    EXPECT_EQ(list[0], longest);
+    EXPECT_EQ(list[1], "/d.tsn");
 }
 
 }  // namespace

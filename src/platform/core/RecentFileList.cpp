@@ -1,6 +1,7 @@
 #include "RecentFileList.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "CharDoubling.h"
@@ -15,8 +16,11 @@ std::string EntryName(std::size_t index) {
     return "File" + std::to_string(index + 1);
 }
 
+// A path the system cannot open: PATH_MAX counts the closing NUL.
+constexpr std::size_t kLongestPath = PATH_MAX - 1;
+
 // Characters, not bytes: names are UTF-8.
-std::size_t CharacterCount(const std::string& text) {
+std::size_t CharacterCount(std::string_view text) {
     return static_cast<std::size_t>(
         std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -50,13 +54,17 @@ std::string Abbreviate(const std::string& path, std::size_t maxLength) {
     if (prefixLength + CharacterCount(fileName) > maxLength) {
         return fileName;
     }
-    std::string rest = path.substr(rootLength);
-    while (prefixLength + CharacterCount(rest) > maxLength) {
-        rest.erase(0, rest.find('/') + 1);
+    // Each dropped folder's characters are counted once, so any length takes linear time.
+    std::size_t restStart = rootLength;
+    std::size_t restLength = CharacterCount(std::string_view(path).substr(rootLength));
+    while (prefixLength + restLength > maxLength) {
+        const std::size_t next = path.find('/', restStart) + 1;
+        restLength -= CharacterCount(std::string_view(path).substr(restStart, next - restStart));
+        restStart = next;
     }
     std::string shown = path.substr(0, rootLength);
     shown.append(kEllipsis);
-    shown.append(rest);
+    shown.append(path, restStart);
     return shown;
 }
 
@@ -74,7 +82,7 @@ void RecentFileList::ReadList(Profile& profile) {
     m_paths.clear();
     for (std::size_t index = 0; index < m_nSize; ++index) {
         const std::string path = profile.GetProfileString(kSection, EntryName(index), "");
-        if (!path.empty()) {
+        if (!path.empty() && path.size() <= kLongestPath) {
             m_paths.push_back(path);
         }
     }

@@ -15,6 +15,7 @@ public:
     explicit RecentFileList(std::size_t size, std::size_t maxDisplayLength = 30)
         : m_nSize(size), m_nMaxDisplayLength(maxDisplayLength) {}
 
+    // Entries longer than the system's longest path are left out.
     void ReadList(Profile& profile);
     // Clears the section, then writes the entries there are.
     void WriteList(Profile& profile) const;
