@@ -47,13 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         "[open(\"/a\nb\")]", "[print(\"/a.tsn\",\"p\",\"d\",\"o\")]", "[printto(\"/a.tsn\")]",
         "[printto(\"/a.tsn\",\"\",\"d\",\"o\")]", "[printto(\"/a.tsn\", \"p\",\"d\",\"o\")]",
         "[printto(\"/a.tsn\",\"p\",\"d\")]", "[close(\"/a.tsn\")]",
-        "[open(\"/" + std::string(platform::kMaxPathLength, 'a') + "\")]",
-        "[printto(\"/a\",\"" + std::string(platform::kMaxNameLength + 1, 'p') + "\",\"\",\"\")]"));
+        // One byte over the bounds: a path of 4097 bytes, a printer, driver or port of 256.
+        "[open(\"/" + std::string(4096, 'a') + "\")]",
+        "[printto(\"/a\",\"" + std::string(256, 'p') + "\",\"\",\"\")]",
+        "[printto(\"/a\",\"p\",\"" + std::string(256, 'd') + "\",\"\")]",
+        "[printto(\"/a\",\"p\",\"\",\"" + std::string(256, 'o') + "\")]"));
 
+// The bounds themselves: a path of 4096 bytes, names of 255.
 TEST(ExecuteRequest, AcceptsArgumentsUpToTheirBounds) {
-    const std::string path = "/" + std::string(platform::kMaxPathLength - 1, 'a');
-    EXPECT_TRUE(platform::ParseExecuteRequest("[open(\"" + path + "\")]"));
-    const std::string name(platform::kMaxNameLength, 'p');
+    const std::string path = "/" + std::string(4095, 'a');
+    const auto open = platform::ParseExecuteRequest("[open(\"" + path + "\")]");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->path.size(), 4096U);
+    const std::string name(255, 'p');
     EXPECT_TRUE(platform::ParseExecuteRequest("[printto(\"/a\",\"" + name + "\",\"" + name +
                                               "\",\"" + name + "\")]"));
 }
