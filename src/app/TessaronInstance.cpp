@@ -163,15 +163,18 @@ int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
     return failure.empty() ? 0 : 1;
 }
 
-// Driver and port mean nothing here: a printer is known by its name alone.
+// Driver and port mean nothing here: a printer is known by its name alone. A printer named for
+// the print serves it alone; the choice in force before is put back.
 std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
-    if (!printer.empty() && !m_services.selectPrinter(printer)) {
+    platform::PrinterSelection& selection = m_services.printerSelection;
+    const std::optional<platform::PrinterChoice> inUse = selection.SavedChoice();
+    if (!printer.empty() && !selection.SelectPrinter(QString::fromStdString(printer))) {
         m_prompts.ShowError("The printer \"" + printer + "\" is not installed.");
         return "the printer is not installed";
     }
     const bool printed = m_pFrame->View().Printing().OnFilePrintDirect();
-    if (!printer.empty() && m_services.restorePrinter) {
-        m_services.restorePrinter();
+    if (!printer.empty()) {
+        selection.RestoreChoice(inUse);
     }
     return printed ? "" : "the document could not be printed";
 }

@@ -24,10 +24,8 @@ struct InstanceServices {
     const platform::DocTemplate& docTemplate;
     platform::Profile& profile;
     FrameServices frame;
-    // Makes the named printer the one the next print uses; false when it is not installed.
-    std::function<bool(const std::string& name)> selectPrinter;
-    // Puts back the printer in use before selectPrinter.
-    std::function<void()> restorePrinter;
+    // Where a print-to request chooses its printer for that print alone.
+    platform::PrinterSelection& printerSelection;
     platform::DesktopFolders desktopFolders;
     QString programPath;  // the executable the desktop starts
     QString socketPath;   // where remote requests are taken; empty for none

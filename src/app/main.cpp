@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::SystemPrinters printers;
-    std::optional<platform::PrinterChoice> printerInUse;  // put back after a print-to request
     const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
     const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
@@ -110,12 +109,8 @@ int main(int argc, char** argv) {
         FrameServices{*keys, *engine, printers, *prompts,
                       [&](QWidget* parent) { return platform::AskOpenPath(parent, docTemplate); },
                       *lockKeys, profile, docTemplate},
-        [&](const std::string& name) {
-            printerInUse = printers.SavedChoice();
-            return printers.SelectPrinter(QString::fromStdString(name));
-        },
-        [&] { printers.RestoreChoice(printerInUse); }, platform::DesktopFolders::FromEnvironment(),
-        CTessaronApp::applicationFilePath(), socketPath,
+        printers, platform::DesktopFolders::FromEnvironment(), CTessaronApp::applicationFilePath(),
+        socketPath,
         [&](CTessaronDoc& document, CMainFrame& frame) {
             document.SetSettingsPrompt(&settingsPrompt);
             settingsPrompt.SetMainWindow(&frame);

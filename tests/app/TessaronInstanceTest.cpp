@@ -47,6 +47,24 @@ QUrl FileUrl(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path));
 }
 
+// Only "Office" is installed; the test sees which printer each print chose.
+class FakeSelection : public platform::PrinterSelection {
+public:
+    bool SelectPrinter(const QString& name) override {
+        selected = name.toStdString();
+        if (name != "Office") {
+            return false;
+        }
+        choice = platform::PrinterChoice{name, QPageSize(QPageSize::A4), QPageLayout::Portrait};
+        return true;
+    }
+    std::optional<platform::PrinterChoice> SavedChoice() const override { return choice; }
+    void RestoreChoice(std::optional<platform::PrinterChoice> saved) override { choice = saved; }
+
+    std::optional<platform::PrinterChoice> choice;
+    std::string selected;
+};
+
 class TessaronInstanceTest : public ::testing::Test {
 protected:
     TessaronInstanceTest() {
@@ -64,11 +82,7 @@ protected:
             profile,
             FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
                           lockKeys, profile, docTemplate},
-            [this](const std::string& name) {
-                selected = name;
-                return name == "Office";
-            },
-            [this] { selected.clear(); },
+            selection,
             platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             "/opt/tessaron/bin/tessaron",
             xdg.filePath("tessaron.system"),
@@ -106,8 +120,8 @@ protected:
     viewsupport::PdfPrinters printers;
     testsupport::RecordingPrompts prompts;
     platform::NoLockKeySource lockKeys;
+    FakeSelection selection;
     std::optional<int> status;
-    std::string selected;  // the printer chosen for the print under way
     // A program already running, as a desktop open finds it; none by default.
     std::function<std::optional<std::string>(const std::string&)> offer;
 };
@@ -212,7 +226,17 @@ TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChang
                        "\",\"Office\",\"\",\"\")]\n"),
               "OK");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
-    EXPECT_EQ(selected, "") << "the printer in use before is put back";
+    EXPECT_EQ(selection.selected, "Office");
+    EXPECT_FALSE(selection.choice) << "the system's default printer is in force again";
+    // A printer chosen in Print Setup is in force again after a print elsewhere.
+    selection.choice =
+        platform::PrinterChoice{"Photo", QPageSize(QPageSize::A5), QPageLayout::Landscape};
+    EXPECT_EQ(exchange("[printto(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) +
+                       "\",\"Office\",\"\",\"\")]\n"),
+              "OK");
+    ASSERT_TRUE(selection.choice);
+    EXPECT_EQ(selection.choice->printerName, "Photo");
+    EXPECT_EQ(selection.choice->orientation, QPageLayout::Landscape);
     EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
               "ERROR " + Document("missing.tsn") + " was not found.");
 }

@@ -44,21 +44,32 @@ public:
     virtual bool ShowPrintSetup(QWidget* parent) = 0;
 };
 
+// The printer choice in force, which a print on a printer named for it changes for that print.
+class PrinterSelection {
+public:
+    virtual ~PrinterSelection() = default;
+    // Chooses the installed printer of that name with its default paper; false when there is
+    // no such printer, and the choice stays as it was.
+    virtual bool SelectPrinter(const QString& name) = 0;
+    // The choice in force, to be put back after a print on a printer chosen for it alone.
+    virtual std::optional<PrinterChoice> SavedChoice() const = 0;
+    virtual void RestoreChoice(std::optional<PrinterChoice> choice) = 0;
+};
+
 // The printers the system offers, and Qt's print dialog. The printer chosen in Print Setup, or
 // by name, stands for the default printer until the program ends.
-class SystemPrinters final : public PrinterSource {
+class SystemPrinters final : public PrinterSource, public PrinterSelection {
 public:
     std::unique_ptr<QPrinter> DefaultPrinter() override;
     std::unique_ptr<QPrinter> PreviewPrinter() override;
     bool ShowPrintDialog(QPrinter& printer, const PrintInfo& info, QWidget* parent) override;
     bool ShowPrintSetup(QWidget* parent) override;
 
-    // Chooses the installed printer of that name with its default paper; false when there is
-    // no such printer, and the choice stays as it was.
-    bool SelectPrinter(const QString& name);
-    // The choice in force, to be put back after a print on a printer chosen for it alone.
-    std::optional<PrinterChoice> SavedChoice() const { return m_choice; }
-    void RestoreChoice(std::optional<PrinterChoice> choice) { m_choice = std::move(choice); }
+    bool SelectPrinter(const QString& name) override;
+    std::optional<PrinterChoice> SavedChoice() const override { return m_choice; }
+    void RestoreChoice(std::optional<PrinterChoice> choice) override {
+        m_choice = std::move(choice);
+    }
 
 private:
     PrinterChoice CurrentChoice() const;
