@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/core/StderrPrompts.h"
 #include "platform/qt/CreateEscapeKeySource.h"
 #include "platform/qt/QtUserPrompts.h"
+#include "platform/qt/TerminationSignals.h"
 #include "platform/qt/X11LockKeySource.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
@@ -46,18 +48,34 @@ platform::CommandLineInfo ParseArguments(int argc, char** argv) {
     });
 }
 
-// Printing and unregistering need no desktop: with no display they run on Qt's offscreen
-// platform, so that a script can print from a terminal.
+// Printing and unregistering need no desktop: with no display, or one that cannot be reached,
+// they run on Qt's offscreen platform, so that a script can print from a terminal.
 void UseOffscreenWithoutDisplay(const platform::CommandLineInfo& info) {
     using Command = platform::CommandLineInfo::ShellCommand;
     const bool windowless = info.m_nShellCommand == Command::FilePrint ||
                             info.m_nShellCommand == Command::FilePrintTo ||
                             info.m_nShellCommand == Command::AppUnregister;
-    const bool noDisplay =
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (windowless && noDisplay && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!windowless || qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        return;
     }
+    // Qt tries the platforms in turn and takes the first whose display answers.
+    QByteArray platforms;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        platforms += "wayland;";
+    }
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        platforms += "xcb;";
+    }
+    qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
+}
+
+// Ends the modal loops, then the main one, and any loop started until the main one has
+// returned: the program ends as Exit ends it, without the save question.
+void EndEventLoopsNow() {
+    auto* const again = new QTimer(QCoreApplication::instance());
+    QObject::connect(again, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    again->start(0);
+    QCoreApplication::exit(0);
 }
 
 // With no screen to show a message box on, messages go to the terminal.
@@ -127,6 +145,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {
         status = *endsNow;
     } else {
+        const platform::TerminationSignals ending([](int) { EndEventLoopsNow(); });
         status = CTessaronApp::exec();
     }
     instance.ExitInstance();

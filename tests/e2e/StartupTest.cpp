@@ -31,6 +31,30 @@ TEST_F(StartingUp, ADamagedDocumentOnTheCommandLineIsReportedAndNoWindowStays) {
     EXPECT_TRUE(started.WaitForExit()) << "the program still runs after the message";
 }
 
+// A display named but not there is no display: the windowless commands run without one and
+// write their messages to stderr, as where none is named.
+TEST_F(StartingUp, WindowlessCommandsRunWhereTheDisplayCannotBeReached) {
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+    QProcessEnvironment unreachable = Environment();
+    unreachable.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    unreachable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+    QProcessEnvironment noWayland = unreachable;
+    noWayland.remove(QStringLiteral("DISPLAY"));
+    noWayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("no-such-wayland"));
+    for (const QProcessEnvironment& environment : {unreachable, noWayland}) {
+        const e2e::ToolResult printed = e2e::RunTool(QStringLiteral(TESSARON_PROGRAM),
+                                                     {QStringLiteral("/p"), path}, environment);
+        EXPECT_EQ(printed.exitCode, 1) << printed.err.toStdString();
+        EXPECT_TRUE(printed.err.contains("No printer is installed.")) << printed.err.toStdString();
+        const e2e::ToolResult unregistered = e2e::RunTool(
+            QStringLiteral(TESSARON_PROGRAM), {QStringLiteral("/Unregister")}, environment);
+        EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err.toStdString();
+        EXPECT_TRUE(unregistered.err.contains("registration entries have been removed"))
+            << unregistered.err.toStdString();
+    }
+}
+
 // What the running program answers to one request sent as a script would, with socat.
 QString SendRequest(const QString& socket, const QString& request,
                     const QProcessEnvironment& environment) {
