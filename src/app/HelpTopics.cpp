@@ -1,11 +1,10 @@
 #include "HelpTopics.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -35,8 +34,32 @@ QString FindHelpTopics(const QStringList& folders) {
     return {};
 }
 
-// The desktop's opener reports success even for a missing file, so the page is looked up first.
-bool OpenHelpTopics(const QStringList& folders) {
+// The opener is run rather than left to Qt, which reports only whether it started: its exit
+// status tells whether a browser took the page. It may stay running as long as the browser it
+// started; at exit only the opener ends, not the browser.
+void OpenHelpTopics(const QStringList& folders, QObject& owner,
+                    const std::function<void()>& onFailure) {
     const QString page = FindHelpTopics(folders);
-    return !page.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (page.isEmpty()) {
+        onFailure();
+        return;
+    }
+    auto* const opener = new QProcess(&owner);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, onFailure](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             onFailure();
+                             opener->deleteLater();
+                         }
+                     });
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, onFailure](int status, QProcess::ExitStatus how) {
+                         if (how != QProcess::NormalExit || status != 0) {
+                             onFailure();
+                         }
+                         opener->deleteLater();
+                     });
+    opener->start(QStringLiteral("xdg-open"), {page});
 }

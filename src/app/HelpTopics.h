@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QObject;
 
@@ -14,5 +15,8 @@ QStringList HelpFolders();
 // The topics page in the first folder that has it; empty when none does.
 QString FindHelpTopics(const QStringList& folders);
 
-// Opens the topics page in the user's browser; false when there is no page or no browser.
-bool OpenHelpTopics(const QStringList& folders);
+// Opens the topics page in the user's browser through the desktop's opener, xdg-open, which
+// runs under owner. onFailure runs at once when there is no page, and later when the opener
+// cannot be started or reports that it could not open the page.
+void OpenHelpTopics(const QStringList& folders, QObject& owner,
+                    const std::function<void()>& onFailure);

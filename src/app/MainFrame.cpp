@@ -113,9 +113,8 @@ void CMainFrame::UpdateBarChecks() {
 }
 
 void CMainFrame::OnHelpTopics() {
-    if (!OpenHelpTopics(HelpFolders())) {
-        m_services.prompts.ShowError(kHelpLaunchFailed);
-    }
+    OpenHelpTopics(HelpFolders(), *this,
+                   [this] { m_services.prompts.ShowError(kHelpLaunchFailed); });
 }
 
 // Whether the browser could be started is not reported.

@@ -1,0 +1,47 @@
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+
+#include "support/E2eTest.h"
+
+namespace {
+
+using e2e::E2eTest;
+
+using AskingForHelp = E2eTest;
+
+// F1 where the desktop's opener is missing, or fails to hand the page to a browser.
+TEST_F(AskingForHelp, WithoutABrowserF1SaysHelpFailedToLaunch) {
+    const QString tools = File(QStringLiteral("tools"));
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QString opener = tools + QStringLiteral("/xdg-open");
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no xdg-open" : "xdg-open fails");
+        QFile::remove(opener);
+        if (!missing) {
+            QFile script(opener);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 3\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("PATH"), tools);
+        programs.push_back(std::make_unique<e2e::Program>(QStringLiteral(TESSARON_PROGRAM),
+                                                          QStringList(), environment));
+        e2e::Program& started = *programs.back();
+        ASSERT_FALSE(MainWindow(started, QStringLiteral("Untitled - Tessaron")).isEmpty())
+            << started.Output().toStdString();
+        desktop->Key(QStringLiteral("F1"));
+        const QString message = desktop->WaitForWindow(started.Pid(), QStringLiteral("Tessaron"));
+        ASSERT_FALSE(message.isEmpty()) << "no message";
+        EXPECT_TRUE(WaitForText(message, QStringLiteral("Failed to launch help.")));
+        desktop->Focus(message);
+        desktop->Key(QStringLiteral("Return"));
+        ::kill(static_cast<pid_t>(started.Pid()), SIGKILL);
+        started.WaitForExit();
+    }
+}
+
+}  // namespace
