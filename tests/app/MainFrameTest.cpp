@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +41,15 @@ TEST_F(MainFrameTest, KeysAskTheEnablingRulesBeforeTheyRunACommand) {
     EXPECT_EQ(document.GetRegionCount(), 1);
     QTest::keyClick(&frame, Qt::Key_F3);
     EXPECT_EQ(document.GetRegionCount(), 1);
+}
+
+// The desktop takes the size it shows (task bar, title bar) from the window's icon.
+TEST_F(MainFrameTest, TheWindowIconHoldsThe16And32PixelImages) {
+    const QIcon icon = frame.windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage(":/res/icons/tessaron-16.xpm").convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(MainFrameTest, OpeningAMenuBringsItsEntriesUpToDate) {
