@@ -6,6 +6,9 @@
 #   scripts/test-printer.sh start DIR   starts it; each printed job becomes a PDF file in DIR/pdf.
 #                                       Prints the environment a program prints with, e.g.
 #                                       CUPS_SERVER=DIR/cups.sock and PRINTER=<queue>.
+#   scripts/test-printer.sh paper DIR SIZE
+#                                       makes SIZE the queue's default paper: a page size of
+#                                       its PPD (A4, A5, Letter...) or Custom.WxH in points.
 #   scripts/test-printer.sh stop DIR    stops it and removes the queue's configuration.
 #
 # Example: eval "$(scripts/test-printer.sh start /tmp/p)"; export CUPS_SERVER PRINTER;
@@ -13,10 +16,10 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop DIR, or $0 paper DIR SIZE" >&2
     exit 2
 }
-[ $# -eq 2 ] || usage
+[ $# -ge 2 ] || usage
 command=$1
 dir=$(realpath -m "$2")
 # cups-pdf reads its settings from /etc/cups/cups-pdf-QUEUE.conf: one queue name per folder.
@@ -81,6 +84,10 @@ start() {
     echo "PRINTER=$queue"
 }
 
+paper() {
+    CUPS_SERVER="$dir/cups.sock" lpadmin -p "$queue" -o "PageSize=$1"
+}
+
 stop() {
     if [ -f "$dir/cupsd.pid" ]; then
         local pid
@@ -97,7 +104,8 @@ stop() {
 }
 
 case $command in
-    start) start ;;
-    stop) stop ;;
+    start) [ $# -eq 2 ] || usage; start ;;
+    paper) [ $# -eq 3 ] || usage; paper "$3" ;;
+    stop) [ $# -eq 2 ] || usage; stop ;;
     *) usage ;;
 esac

@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 namespace platform {
 
@@ -17,6 +18,26 @@ QPrinterInfo SystemDefaultPrinter() {
     return printer;
 }
 
+// The printer with its default paper, upright: what printing uses where no paper was chosen.
+PrinterChoice DefaultChoice(const QPrinterInfo& printer) {
+    return {printer.printerName(), printer.defaultPageSize(), QPageLayout::Portrait};
+}
+
+// Qt's print dialog takes the printer's default paper in place of the paper the printer was
+// given, whether or not the user opened its printer properties, where the paper is chosen. The
+// paper given is put back unless the user picked another printer or confirmed the properties.
+void KeepPaperUnlessChanged(const QPrintDialog& dialog, const QPageLayout& given,
+                            const QString& givenPrinter, QPrinter& printer) {
+    const QList<QDialog*> properties = dialog.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    const bool confirmed = std::any_of(properties.begin(), properties.end(), [](const QDialog* d) {
+        return d->result() == QDialog::Accepted;
+    });
+    if (!confirmed && printer.printerName() == givenPrinter) {
+        printer.setPageSize(given.pageSize());
+        printer.setPageOrientation(given.orientation());
+    }
+}
+
 std::vector<PrinterOffer> InstalledPrinters() {
     std::vector<PrinterOffer> offers;
     for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
@@ -28,21 +49,18 @@ std::vector<PrinterOffer> InstalledPrinters() {
 
 }  // namespace
 
-// The chosen printer while it is still installed, else the system's default printer.
+// The chosen printer while it is still installed, else the system's default printer on its
+// default paper: a page laid out on other paper would be rescaled by the queue.
 std::unique_ptr<QPrinter> SystemPrinters::DefaultPrinter() {
-    if (m_choice) {
-        const QPrinterInfo chosen = QPrinterInfo::printerInfo(m_choice->printerName);
-        if (!chosen.isNull()) {
-            auto printer = std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
-            ApplyChoice(*m_choice, *printer);
-            return printer;
-        }
-    }
-    const QPrinterInfo printer = SystemDefaultPrinter();
-    if (printer.isNull()) {
+    const QPrinterInfo chosen =
+        m_choice ? QPrinterInfo::printerInfo(m_choice->printerName) : QPrinterInfo();
+    const QPrinterInfo info = chosen.isNull() ? SystemDefaultPrinter() : chosen;
+    if (info.isNull()) {
         return nullptr;
     }
-    return std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    ApplyChoice(chosen.isNull() ? DefaultChoice(info) : *m_choice, *printer);
+    return printer;
 }
 
 std::unique_ptr<QPrinter> SystemPrinters::PreviewPrinter() {
@@ -56,7 +74,13 @@ bool SystemPrinters::ShowPrintDialog(QPrinter& printer, const PrintInfo& info, Q
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(info.m_nMinPage, info.m_nMaxPage);
     dialog.setFromTo(info.m_nMinPage, info.m_nMaxPage);
-    return dialog.exec() == QDialog::Accepted;
+    const QPageLayout given = printer.pageLayout();
+    const QString givenPrinter = printer.printerName();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    KeepPaperUnlessChanged(dialog, given, givenPrinter, printer);
+    return true;
 }
 
 }  // namespace platform
@@ -67,8 +91,7 @@ PrinterChoice SystemPrinters::CurrentChoice() const {
     if (m_choice) {
         return *m_choice;
     }
-    const QPrinterInfo printer = SystemDefaultPrinter();
-    return {printer.printerName(), printer.defaultPageSize(), QPageLayout::Portrait};
+    return DefaultChoice(SystemDefaultPrinter());
 }
 
 bool SystemPrinters::ShowPrintSetup(QWidget* parent) {
@@ -88,8 +111,7 @@ bool SystemPrinters::SelectPrinter(const QString& name) {
     if (printer.isNull()) {
         return false;
     }
-    m_choice =
-        PrinterChoice{printer.printerName(), printer.defaultPageSize(), QPageLayout::Portrait};
+    m_choice = DefaultChoice(printer);
     return true;
 }
 

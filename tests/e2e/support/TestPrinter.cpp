@@ -35,6 +35,12 @@ void TestPrinter::AddTo(QProcessEnvironment& environment) const {
     environment.insert(m_settings);
 }
 
+bool TestPrinter::SetDefaultPaper(const QString& paper) const {
+    return RunTool(kScript, {QStringLiteral("paper"), m_folder, paper},
+                   QProcessEnvironment::systemEnvironment())
+        .Ok();
+}
+
 QStringList TestPrinter::WaitForPrintedFiles() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     AddTo(environment);
@@ -52,19 +58,23 @@ QStringList TestPrinter::WaitForPrintedFiles() const {
     return files;
 }
 
-PrintedPage ReadPdf(const QString& path, const QString& workFolder) {
+PrintedPage ReadPdf(const QString& path, const QString& workFolder, int resolution) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     PrintedPage page;
     const ToolResult info = RunTool(QStringLiteral("pdfinfo"), {path}, environment);
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
                                    QRegularExpression::MultilineOption);
     page.pages = pages.match(QString::fromUtf8(info.out)).captured(1).toInt();
+    const QRegularExpression paper(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch size = paper.match(QString::fromUtf8(info.out));
+    page.points = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
     const QString raster = workFolder + QStringLiteral("/page");
     RunTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
-             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-aa"), QStringLiteral("no"),
-             QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"),
-             QStringLiteral("-png"), path, raster},
+            {QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-singlefile"), QStringLiteral("-png"), path, raster},
             environment);
     page.firstPage = QImage(raster + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     return page;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QSizeF>
 #include <QString>
 
 namespace e2e {
@@ -18,6 +19,10 @@ public:
     // Empty once the printer is ready; otherwise why it is not.
     const QString& Failure() const { return m_failure; }
     void AddTo(QProcessEnvironment& environment) const;
+    QString Queue() const { return m_settings.value(QStringLiteral("PRINTER")); }
+    // Makes the paper the queue's default: a page size of its PPD (A5, Letter...) or
+    // Custom.WxH in points. False when the queue refused it.
+    bool SetDefaultPaper(const QString& paper) const;
     // Waits until every job has ended; gives the PDF files printed so far.
     QStringList WaitForPrintedFiles() const;
 
@@ -29,10 +34,11 @@ private:
 
 struct PrintedPage {
     int pages = 0;
-    QImage firstPage;  // at 100 pixels an inch
+    QSizeF points;     // the first page's paper
+    QImage firstPage;  // at the resolution asked for
 };
 
-// The page count of a PDF file and its first page as pdftoppm draws it.
-PrintedPage ReadPdf(const QString& path, const QString& workFolder);
+// The page count of a PDF file and its first page as pdftoppm draws it, in pixels an inch.
+PrintedPage ReadPdf(const QString& path, const QString& workFolder, int resolution = 100);
 
 }  // namespace e2e
