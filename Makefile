@@ -1,7 +1,8 @@
 # `make run` builds and starts the program, `make test` builds and runs every test,
-# `make install` installs it under PREFIX (default /usr/local; PREFIX=~/.local for one user).
+# `make install` installs it under PREFIX (default /usr/local; PREFIX=~/.local for one user),
+# `make uninstall` removes what every install put there, `make deb` builds the Debian package.
 PREFIX ?= /usr/local
-.PHONY: run test bench install uninstall
+.PHONY: run test bench install uninstall deb
 run:
 	scripts/run-program.sh
 test:
@@ -11,4 +12,6 @@ bench:
 install:
 	scripts/install.sh "$(PREFIX)"
 uninstall:
-	scripts/install.sh --uninstall
+	scripts/install.sh --uninstall "$(PREFIX)"
+deb:
+	scripts/build-deb.sh

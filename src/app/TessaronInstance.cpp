@@ -1,12 +1,11 @@
 #include "TessaronInstance.h"
 
 #include <QApplication>
-#include <QImage>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
-#include "app/AppStrings.h"
+#include "app/DesktopIdentity.h"
 #include "app/FileDrops.h"
 #include "platform/core/Profile.h"
 
@@ -18,11 +17,6 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr const char* kUnregistered =
     "Desktop registration entries have been removed and the settings file (if any) was deleted.";
-
-platform::DesktopIcons DocumentIcons() {
-    return {{QImage(":/res/icons/tessaron-16.xpm"), QImage(":/res/icons/tessaron-32.xpm")},
-            {QImage(":/res/icons/document-16.xpm"), QImage(":/res/icons/document-32.xpm")}};
-}
 
 // A path from the command line stays valid whatever the working folder later is, and one file
 // is one recent entry however a path or a request spells it.
@@ -39,18 +33,13 @@ TessaronInstance::TessaronInstance(InstanceServices services) : m_services(std::
 TessaronInstance::~TessaronInstance() = default;
 
 platform::DesktopRegistration TessaronInstance::Registration() const {
-    using Field = platform::DocTemplate::DocStringIndex;
-    return platform::DesktopRegistration(
-        platform::DesktopType{
-            appstrings::kAppTitle, appstrings::kComment, appstrings::kAppId, appstrings::kMimeType,
-            "*" + m_services.docTemplate.GetDocString(Field::filterExt),
-            m_services.docTemplate.GetDocString(Field::regFileTypeName), "Education;Math;"},
-        m_services.desktopFolders);
+    return platform::DesktopRegistration(TessaronDesktopType(m_services.docTemplate),
+                                         m_services.desktopFolders);
 }
 
 std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInfo& info) {
     LoadStdProfileSettings();
-    Registration().Register(m_services.programPath, DocumentIcons());
+    Registration().Register(m_services.programPath, TessaronDesktopIcons());
     if (const std::optional<int> status = ProcessShellCommand(info)) {
         return status;
     }

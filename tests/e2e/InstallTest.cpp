@@ -1,6 +1,8 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "support/E2eTest.h"
 
@@ -10,11 +12,41 @@ using e2e::E2eTest;
 
 using Installation = E2eTest;
 
+const int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 void WriteText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
+}
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every file under the folder, relative to it, sorted.
+QStringList FilesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+QSet<QRgb> Colours(const QImage& image) {
+    QSet<QRgb> colours;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            colours.insert(qAlpha(pixel) == 0 ? 0 : pixel);
+        }
+    }
+    return colours;
 }
 
 // A browser that notes what it was asked to open, the user's choice for web pages.
@@ -30,43 +62,208 @@ void ChooseNotingBrowser(const e2e::Sandbox& sandbox, const QString& notes) {
               QStringLiteral("[Default Applications]\ntext/html=noting-browser.desktop\n"));
 }
 
-TEST_F(Installation, PutsEverythingUnderThePrefixAndTheInstalledProgramFindsItsHelpAndItself) {
+e2e::ToolResult Install(const QString& prefix, const QProcessEnvironment& environment) {
+    return e2e::RunTool(QStringLiteral(CMAKE_COMMAND),
+                        {QStringLiteral("--install"), QStringLiteral(TESSARON_BINARY_DIR),
+                         QStringLiteral("--prefix"), prefix},
+                        environment);
+}
+
+e2e::ToolResult Uninstall(const QString& prefix, const QProcessEnvironment& environment) {
+    return e2e::RunTool(QStringLiteral(CMAKE_COMMAND),
+                        {QStringLiteral("-DPREFIX=") + prefix, QStringLiteral("-P"),
+                         QStringLiteral(TESSARON_SOURCE_DIR "/cmake/TessaronUninstall.cmake")},
+                        environment);
+}
+
+// A checker run on the installed files accepts them.
+void ExpectAccepted(const QString& tool, const QStringList& arguments,
+                    const QProcessEnvironment& environment) {
+    const e2e::ToolResult said = e2e::RunTool(tool, arguments, environment);
+    EXPECT_TRUE(said.Ok()) << tool.toStdString() << ": " << said.out.toStdString()
+                           << said.err.toStdString();
+}
+
+TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
+    RequireTools({QStringLiteral("desktop-file-validate"), QStringLiteral("appstreamcli"),
+                  QStringLiteral("man")});
     const QString prefix = File(QStringLiteral("prefix"));
-    const e2e::ToolResult installed =
-        e2e::RunTool(QStringLiteral(CMAKE_COMMAND),
-                     {QStringLiteral("--install"), QStringLiteral(TESSARON_BINARY_DIR),
-                      QStringLiteral("--prefix"), prefix},
-                     Environment());
-    ASSERT_TRUE(installed.Ok()) << installed.err.toStdString();
+    // Someone else's entry, in a folder that was there before.
+    const QString other = prefix + QStringLiteral("/share/applications/other.desktop");
+    WriteText(other, QStringLiteral("[Desktop Entry]\nType=Application\nName=Other\nExec=other\n"));
+    for (int round = 0; round < 2; ++round) {  // a second install over the first
+        const e2e::ToolResult installed = Install(prefix, Environment());
+        ASSERT_TRUE(installed.Ok()) << installed.err.toStdString();
+    }
+    const QStringList files = FilesUnder(prefix);
     for (const QString& file :
          {QStringLiteral("bin/tessaron"), QStringLiteral("bin/tessaron-render"),
           QStringLiteral("share/tessaron/help/index.html"),
-          QStringLiteral("share/icons/hicolor/32x32/apps/com.orvanta.Tessaron.xpm"),
-          QStringLiteral("share/icons/hicolor/16x16/mimetypes/application-x-tessaron.xpm")}) {
-        EXPECT_TRUE(QFileInfo::exists(prefix + QLatin1Char('/') + file)) << file.toStdString();
+          QStringLiteral("share/applications/com.orvanta.Tessaron.desktop"),
+          QStringLiteral("share/mime/packages/com.orvanta.Tessaron.xml"),
+          QStringLiteral("share/metainfo/com.orvanta.Tessaron.metainfo.xml"),
+          QStringLiteral("share/man/man1/tessaron.1.gz"),
+          QStringLiteral("share/man/man1/tessaron-render.1.gz")}) {
+        EXPECT_TRUE(files.contains(file)) << file.toStdString();
     }
-    RequireTools({QStringLiteral("xdg-open")});
+
+    const QString entry =
+        prefix + QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop");
+    const QString entryText = ReadText(entry);
+    for (const QString& line :
+         {QStringLiteral("Name=Tessaron"), QStringLiteral("GenericName=Fractal Explorer"),
+          QStringLiteral("Comment="), QStringLiteral("Keywords="),
+          QStringLiteral("Categories=Education;Math;"),
+          QStringLiteral("MimeType=application/x-tessaron;"), QStringLiteral("Actions=Print;"),
+          QStringLiteral("Icon=com.orvanta.Tessaron"), QStringLiteral("StartupWMClass=Tessaron"),
+          QStringLiteral("Exec=%1/bin/tessaron /p %f").arg(prefix)}) {
+        EXPECT_TRUE(entryText.contains(QLatin1Char('\n') + line)) << line.toStdString();
+    }
+    ExpectAccepted(QStringLiteral("desktop-file-validate"), {entry}, Environment());
+    ExpectAccepted(QStringLiteral("appstreamcli"),
+                   {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                    prefix + QStringLiteral("/share/metainfo/com.orvanta.Tessaron.metainfo.xml")},
+                   Environment());
+
+    // Each manual page renders without a warning and names every switch.
+    QProcessEnvironment wide = Environment();
+    wide.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+    const struct {
+        const char* page;
+        QStringList words;
+    } pages[] = {{"tessaron",
+                  {"/p ", "/pt ", "/dde ", "/Unregister", "/Unregserver", "/Embedding",
+                   "/Automation", "--help", "--version", "[open(\"PATH\")]", "[print(\"PATH\")]",
+                   "[printto(\"PATH\",\"PRINTER\",\"DRIVER\","
+                   "\"PORT\")]",
+                   "OK", "ERROR", "tessaron.system"}},
+                 {"tessaron-render", {"--threads", "--png-compression", "--help", "--version"}}};
+    for (const auto& [page, words] : pages) {
+        const e2e::ToolResult shown = e2e::RunTool(
+            QStringLiteral("man"),
+            {QStringLiteral("--warnings"), QStringLiteral("-l"),
+             QStringLiteral("%1/share/man/man1/%2.1.gz").arg(prefix, QLatin1String(page))},
+            wide);
+        EXPECT_TRUE(shown.Ok() && shown.err.isEmpty()) << page << ": " << shown.err.toStdString();
+        for (const QString& word : words) {
+            EXPECT_TRUE(shown.out.contains(word.toUtf8())) << page << ": " << word.toStdString();
+        }
+    }
+
+    // Every size of both icons, in the pixel art's own colours: nothing blurred.
+    const struct {
+        const char* context;
+        const char* name;
+        const char* art;
+    } icons[] = {{"apps", "com.orvanta.Tessaron", "tessaron"},
+                 {"mimetypes", "application-x-tessaron", "document"}};
+    for (const auto& icon : icons) {
+        QSet<QRgb> drawn = Colours(QImage(QStringLiteral(TESSARON_SOURCE_DIR "/res/icons/%1-32.xpm")
+                                              .arg(QLatin1String(icon.art))));
+        drawn.unite(Colours(QImage(QStringLiteral(TESSARON_SOURCE_DIR "/res/icons/%1-16.xpm")
+                                       .arg(QLatin1String(icon.art)))));
+        drawn.insert(0);
+        for (const int size : kThemeSizes) {
+            const QImage image(QStringLiteral("%1/share/icons/hicolor/%2x%2/%3/%4.png")
+                                   .arg(prefix)
+                                   .arg(size)
+                                   .arg(QLatin1String(icon.context), QLatin1String(icon.name)));
+            EXPECT_EQ(image.size(), QSize(size, size)) << icon.name << ' ' << size;
+            EXPECT_TRUE(drawn.contains(Colours(image))) << icon.name << ' ' << size;
+        }
+    }
+
+    const e2e::ToolResult removed = Uninstall(prefix, Environment());
+    ASSERT_TRUE(removed.Ok()) << removed.err.toStdString();
+    // Only the other entry stays, with the desktop's cache of its folder, rebuilt without us.
+    EXPECT_EQ(FilesUnder(prefix).join(QLatin1Char(' ')).toStdString(),
+              "share/applications/mimeinfo.cache share/applications/other.desktop");
+    EXPECT_FALSE(ReadText(prefix + QStringLiteral("/share/applications/mimeinfo.cache"))
+                     .contains(QStringLiteral("essaron")));
+    QDirIterator folders(prefix, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList left;
+    while (folders.hasNext()) {
+        left << QDir(prefix).relativeFilePath(folders.next());
+    }
+    left.sort();
+    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "share share/applications");
+}
+
+TEST_F(Installation, TheInstalledProgramUsesTheInstalledEntryItsTypeAndItsHelp) {
+    RequireTools({QStringLiteral("xdg-open"), QStringLiteral("mimetype"), QStringLiteral("xprop")});
+    const QString prefix = File(QStringLiteral("prefix"));
+    const e2e::ToolResult installed = Install(prefix, Environment());
+    ASSERT_TRUE(installed.Ok()) << installed.err.toStdString();
+    dataDirs = prefix + QStringLiteral("/share:/usr/share");
     const QString notes = File(QStringLiteral("opened.txt"));
     ChooseNotingBrowser(sandbox, notes);
 
     e2e::Program& started = Start(prefix + QStringLiteral("/bin/tessaron"));
-    ASSERT_FALSE(MainWindow(started, QStringLiteral("Untitled - Tessaron")).isEmpty());
+    window = MainWindow(started, QStringLiteral("Untitled - Tessaron"));
+    ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(WaitForImage(Render(e2e::Document(100, {e2e::kWholeSet}))));
-    // It registers itself by the installed path.
-    const QString entry =
-        sandbox.DataHome() + QStringLiteral("/applications/com.orvanta.Tessaron.desktop");
-    EXPECT_TRUE(e2e::Eventually([&] {
-        QFile file(entry);
-        return file.open(QIODevice::ReadOnly) &&
-               file.readAll().contains((prefix + QStringLiteral("/bin/tessaron")).toUtf8());
-    })) << "no desktop entry naming the installed program";
-    // F1 opens the installed help pages.
+    EXPECT_TRUE(
+        ReadText(prefix + QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
+            .contains(QStringLiteral("\nStartupWMClass=%1\n").arg(desktop->WindowClass(window))));
+    // F1 opens the installed help pages; by then start-up is over.
     desktop->Key(QStringLiteral("F1"));
     EXPECT_TRUE(e2e::Eventually([&] {
-        QFile file(notes);
-        return file.open(QIODevice::ReadOnly) &&
-               file.readAll().contains("share/tessaron/help/index.html");
+        return ReadText(notes).contains(QStringLiteral("share/tessaron/help/index.html"));
     })) << "F1 did not open the installed help";
+    // The installed entry serves: no copy of it in the user's folders.
+    const QStringList own = FilesUnder(sandbox.DataHome()).filter(QStringLiteral("essaron"));
+    EXPECT_EQ(own.join(QLatin1Char(' ')).toStdString(), "");
+
+    // The desktop opens a document with the installed entry and type.
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), e2e::Document(100, {e2e::kWholeSet}));
+    Start(QStringLiteral("xdg-open"), {path});
+    EXPECT_FALSE(desktop->WaitForWindow(0, QStringLiteral("Sea Horse.tsn - Tessaron")).isEmpty())
+        << "xdg-open did not open the document in Tessaron";
+}
+
+// The package holds the installed files under the build's prefix, with its entry naming the
+// program there (not the staging folder), and depends on the libraries the binaries use.
+TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
+    RequireTools(
+        {QStringLiteral("cpack"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps")});
+    const QString folder = File(QStringLiteral("package"));
+    const e2e::ToolResult packed = e2e::RunTool(
+        QStringLiteral("cpack"),
+        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+         QStringLiteral(TESSARON_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), folder},
+        Environment(), {}, std::chrono::minutes(2));
+    ASSERT_TRUE(packed.Ok()) << packed.out.toStdString() << packed.err.toStdString();
+    const QString deb = folder + QStringLiteral("/tessaron_" TESSARON_VERSION "_amd64.deb");
+    ASSERT_TRUE(QFileInfo::exists(deb)) << packed.out.toStdString();
+
+    const QString depends = QString::fromUtf8(
+        e2e::RunTool(QStringLiteral("dpkg-deb"),
+                     {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, Environment())
+            .out);
+    for (const char* library :
+         {"libqt6widgets6", "libqt6network6", "libxcb1", "zlib1g", "qt6-qpa-plugins"}) {
+        EXPECT_TRUE(depends.contains(QLatin1String(library))) << library;
+    }
+    const QString unpacked = File(QStringLiteral("unpacked"));
+    ASSERT_TRUE(e2e::RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked},
+                             Environment())
+                    .Ok());
+    const QString prefix = QStringLiteral(TESSARON_INSTALL_PREFIX);
+    const QStringList files = FilesUnder(unpacked + prefix);
+    for (const QString& file :
+         {QStringLiteral("bin/tessaron"),
+          QStringLiteral("share/applications/com.orvanta.Tessaron.desktop"),
+          QStringLiteral("share/mime/packages/com.orvanta.Tessaron.xml"),
+          QStringLiteral("share/metainfo/com.orvanta.Tessaron.metainfo.xml"),
+          QStringLiteral("share/man/man1/tessaron.1.gz"),
+          QStringLiteral("share/icons/hicolor/256x256/apps/com.orvanta.Tessaron.png")}) {
+        EXPECT_TRUE(files.contains(file)) << file.toStdString();
+    }
+    EXPECT_EQ(FilesUnder(unpacked).filter(QStringLiteral("install_record")), QStringList());
+    EXPECT_TRUE(ReadText(unpacked + prefix +
+                         QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
+                    .contains(QStringLiteral("\nExec=%1/bin/tessaron %f\n").arg(prefix)));
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            "Name=" +
            type.appName +
            "\n"
+           "GenericName=" +
+           type.genericName +
+           "\n"
            "Comment=" +
            type.comment +
            "\n"
@@ -98,6 +101,9 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            ";\n"
            "Categories=" +
            type.categories +
+           "\n"
+           "Keywords=" +
+           type.keywords +
            "\n"
            "Actions=Print;\n"
            "\n"

@@ -6,13 +6,15 @@ namespace platform {
 
 // How the program's document type is made known to the desktop.
 struct DesktopType {
-    std::string appName;     // "Tessaron"
-    std::string comment;     // what the program does, for the desktop's menus
-    std::string appId;       // "com.orvanta.Tessaron": names the desktop entry and the icon
-    std::string mimeType;    // "application/x-tessaron"
-    std::string pattern;     // "*.tsn"
-    std::string typeName;    // "Tessaron Document"
-    std::string categories;  // "Education;Math;"
+    std::string appName;      // "Tessaron"
+    std::string comment;      // what the program does, for the desktop's menus
+    std::string appId;        // "com.orvanta.Tessaron": names the desktop entry and the icon
+    std::string mimeType;     // "application/x-tessaron"
+    std::string pattern;      // "*.tsn"
+    std::string typeName;     // "Tessaron Document"
+    std::string categories;   // "Education;Math;"
+    std::string genericName;  // what kind of program it is: "Fractal Explorer"
+    std::string keywords;     // further words a menu search finds it by, each ending in ';'
 };
 
 // The desktop entry's file name: the id and ".desktop".

@@ -61,13 +61,12 @@ bool WriteIfChanged(const QString& path, const std::string& content, bool& chang
     return true;
 }
 
-// Removes a file or a link; anything else at the path is not ours and stays.
-void RemoveIfFile(const QString& path) {
+// Removes a file or a link; anything else at the path is not ours and stays. True when one
+// was removed.
+bool RemoveIfFile(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
-        (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
-        QFile::remove(path);
-    }
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) && QFile::remove(path);
 }
 
 std::string Png(const QImage& image) {
@@ -143,6 +142,12 @@ QString DesktopRegistration::IconPath(const char* context, const QString& name, 
 }
 
 void DesktopRegistration::Register(const QString& program, const DesktopIcons& icons) const {
+    if (IsInstalledFor(program)) {
+        if (RemoveUserCopies()) {
+            RefreshCaches();
+        }
+        return;
+    }
     bool changed = false;
     QString execProgram;
     const bool written =
@@ -156,6 +161,26 @@ void DesktopRegistration::Register(const QString& program, const DesktopIcons& i
     if (changed) {
         RefreshCaches();
     }
+}
+
+// The desktop takes the first entry of the name along the installed folders; it serves when it
+// starts this very program, as the user's own copy would, and the MIME package beside it is
+// the one an installation writes.
+bool DesktopRegistration::IsInstalledFor(const QString& program) const {
+    const QString entry =
+        QStringLiteral("/applications/") + QString::fromStdString(DesktopId(m_type));
+    const QString package = QStringLiteral("/mime/packages/") +
+                            QString::fromStdString(m_type.appId) + QStringLiteral(".xml");
+    for (const QString& folder : m_folders.dataDirs) {
+        const std::optional<std::string> installed = ReadIfFile(folder + entry);
+        if (QDir::cleanPath(folder) == QDir::cleanPath(m_folders.dataHome) || !installed ||
+            installed->empty()) {
+            continue;
+        }
+        return *installed == DesktopEntryText(m_type, LocalName(program)) &&
+               ReadIfFile(folder + package) == MimePackageText(m_type, true);
+    }
+    return false;
 }
 
 // Another type that claims the pattern keeps it: the desktop would otherwise give that
@@ -220,12 +245,17 @@ bool DesktopRegistration::WriteDefaultApplication(bool& changed) const {
     return updated == *text || WriteIfChanged(MimeAppsListPath(), updated, changed);
 }
 
-void DesktopRegistration::Unregister() const {
-    RemoveIfFile(MimePackagePath());
-    RemoveIfFile(DesktopEntryPath());
-    RemoveIfFile(LauncherPath());
+// True when there was anything to remove.
+bool DesktopRegistration::RemoveUserCopies() const {
+    bool removed = RemoveIfFile(MimePackagePath());
+    removed = RemoveIfFile(DesktopEntryPath()) || removed;
+    removed = RemoveIfFile(LauncherPath()) || removed;
     QDir().rmdir(QFileInfo(LauncherPath()).path());
-    RemoveIcons();
+    return RemoveIcons() || removed;
+}
+
+void DesktopRegistration::Unregister() const {
+    RemoveUserCopies();
     RemoveDefaultApplication();
     RefreshCaches();
 }
@@ -245,15 +275,20 @@ void DesktopRegistration::RemoveDefaultApplication() const {
     }
 }
 
-void DesktopRegistration::RemoveIcons() const {
+bool DesktopRegistration::RemoveIcons() const {
     QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
+    bool removed = false;
     for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        RemoveIfFile(theme.filePath(size + QStringLiteral("/apps/") +
-                                    QString::fromStdString(m_type.appId) + QStringLiteral(".png")));
-        RemoveIfFile(theme.filePath(size + QStringLiteral("/mimetypes/") +
-                                    QString::fromStdString(MimeIconName(m_type)) +
-                                    QStringLiteral(".png")));
+        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/apps/") +
+                                              QString::fromStdString(m_type.appId) +
+                                              QStringLiteral(".png"))) ||
+                  removed;
+        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/mimetypes/") +
+                                              QString::fromStdString(MimeIconName(m_type)) +
+                                              QStringLiteral(".png"))) ||
+                  removed;
     }
+    return removed;
 }
 
 void DesktopRegistration::RefreshCaches() const {

@@ -33,7 +33,9 @@ public:
         : m_type(std::move(type)), m_folders(std::move(folders)) {}
 
     // Writes what differs from what is there; the first entry that cannot be written ends it
-    // quietly. The desktop's caches are refreshed when anything changed.
+    // quietly. The desktop's caches are refreshed when anything changed. Where the installed
+    // entry and MIME package already say what would be written, the user's own copies are
+    // removed instead, since they would only hide the installed ones.
     void Register(const QString& program, const DesktopIcons& icons) const;
     // Removes all of it, and this program's lines from mimeapps.list.
     void Unregister() const;
@@ -45,12 +47,14 @@ public:
     QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
+    bool IsInstalledFor(const QString& program) const;
+    bool RemoveUserCopies() const;
     bool PatternTakenElsewhere() const;
     bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
     bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
     bool WriteDefaultApplication(bool& changed) const;
     void RemoveDefaultApplication() const;
-    void RemoveIcons() const;
+    bool RemoveIcons() const;
     void RefreshCaches() const;
 
     DesktopType m_type;

@@ -50,6 +50,9 @@ QProcessEnvironment E2eTest::Environment() const {
     if (printer) {
         printer->AddTo(environment);
     }
+    if (!dataDirs.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
+    }
     return environment;
 }
 

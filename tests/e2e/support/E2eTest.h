@@ -75,6 +75,8 @@ protected:
     Program* program = nullptr;
     QString window;
     QImage whole;
+    // XDG_DATA_DIRS of the programs started from now on, where the system's are not wanted.
+    QString dataDirs;
 };
 
 }  // namespace e2e

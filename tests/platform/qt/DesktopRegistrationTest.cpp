@@ -24,9 +24,15 @@
 namespace {
 
 platform::DesktopType TessaronType() {
-    return {
-        "Tessaron", "Explore the Mandelbrot set", "com.orvanta.Tessaron", "application/x-tessaron",
-        "*.tsn",    "Tessaron Document",          "Education;Math;"};
+    return {"Tessaron",
+            "Explore the Mandelbrot set",
+            "com.orvanta.Tessaron",
+            "application/x-tessaron",
+            "*.tsn",
+            "Tessaron Document",
+            "Education;Math;",
+            "Fractal Explorer",
+            "Mandelbrot;fractal;"};
 }
 
 QImage Square(int size) {
@@ -134,6 +140,29 @@ TEST_F(DesktopRegistrationTest, UnregisterRemovesEverythingItWrote) {
     registration.Unregister();
     EXPECT_EQ(Read(registration.MimeAppsListPath()),
               "[Default Applications]\ntext/plain=vi.desktop;\n");
+}
+
+// The installed entry and MIME package serve the program they name; the user's own copies,
+// which would hide them, are taken away. Another program still gets its own copy.
+TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) {
+    const QString installed = home.filePath("usr/share");
+    const platform::DesktopFolders withInstalled{
+        folders.dataHome, folders.configHome, {home.filePath("empty"), installed}};
+    const platform::DesktopRegistration withInstallation(TessaronType(), withInstalled);
+    const std::string program = "/usr/bin/tessaron";
+    Write(installed + "/applications/com.orvanta.Tessaron.desktop",
+          QByteArray::fromStdString(platform::DesktopEntryText(TessaronType(), program)));
+    const QString package = installed + "/mime/packages/com.orvanta.Tessaron.xml";
+    Write(package, QByteArray::fromStdString(platform::MimePackageText(TessaronType(), true)));
+
+    withInstallation.Register("/home/me/build/tessaron", icons);
+    EXPECT_TRUE(Read(registration.DesktopEntryPath()).contains("/home/me/build/tessaron"));
+    withInstallation.Register(QString::fromStdString(program), icons);
+    EXPECT_EQ(FilesNamingTessaron(folders.dataHome), "");
+
+    Write(package, "<mime-info/>");  // an older installation's type
+    withInstallation.Register(QString::fromStdString(program), icons);
+    EXPECT_TRUE(Read(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron %f\n"));
 }
 
 TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {

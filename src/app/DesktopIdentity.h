@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/DesktopEntry.h"
+#include "platform/core/DocTemplate.h"
+#include "platform/qt/DesktopRegistration.h"
+
+// How the program is known to the desktop, the same at start-up and in the installed files.
+platform::DesktopType TessaronDesktopType(const platform::DocTemplate& docTemplate);
+
+// The program's and the document's icons in every size of the icon theme, made from the
+// pixel art by whole pixels.
+platform::DesktopIcons TessaronDesktopIcons();
