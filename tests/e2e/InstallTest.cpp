@@ -263,7 +263,7 @@ TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
     EXPECT_EQ(FilesUnder(unpacked).filter(QStringLiteral("install_record")), QStringList());
     EXPECT_TRUE(ReadText(unpacked + prefix +
                          QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
-                    .contains(QStringLiteral("\nExec=%1/bin/tessaron %f\n").arg(prefix)));
+                    .contains(QStringLiteral("\nExec=%1/bin/tessaron /dde %f\n").arg(prefix)));
 }
 
 }  // namespace

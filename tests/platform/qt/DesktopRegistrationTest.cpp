@@ -162,7 +162,8 @@ TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) 
 
     Write(package, "<mime-info/>");  // an older installation's type
     withInstallation.Register(QString::fromStdString(program), icons);
-    EXPECT_TRUE(Read(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron %f\n"));
+    EXPECT_TRUE(
+        Read(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron /dde %f\n"));
 }
 
 TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {
