@@ -97,20 +97,6 @@ constexpr CommandInfo kCommands[] = {
     {ID_NEXT_PANE, "ID_NEXT_PANE", nullptr, nullptr, {"F6"}, nullptr, kNoEffectHelp, 0},
     {ID_PREV_PANE, "ID_PREV_PANE", nullptr, nullptr, {"Shift+F6"}, nullptr, kNoEffectHelp, 0},
 };
-
-constexpr SystemMenuPrompt kSystemMenuPrompts[] = {
-    {"SC_SIZE", 61184, "Change the window size"},
-    {"SC_MOVE", 61185, "Change the window position"},
-    {"SC_MINIMIZE", 61186, "Reduce the window to an icon"},
-    {"SC_MAXIMIZE", 61187, "Enlarge the window to full size"},
-    {"SC_NEXTWINDOW", 61188, "Switch to the next document window"},
-    {"SC_PREVWINDOW", 61189, "Switch to the previous document window"},
-    {"SC_CLOSE", 61190, "Close the active window and prompts to save the documents"},
-    {"SC_RESTORE", 61202, "Restore the window to normal size"},
-    {"SC_TASKLIST", 61203, "Activate Task List"},
-    // SC_CLOSE while the print preview shows
-    {"SC_CLOSE", 61445, "Close print preview mode"},
-};
 // clang-format on
 
 }  // namespace
@@ -126,8 +112,4 @@ const CommandInfo* FindCommand(CommandId id) {
         }
     }
     return nullptr;
-}
-
-std::span<const SystemMenuPrompt> SystemMenuPrompts() {
-    return kSystemMenuPrompts;
 }

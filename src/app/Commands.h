@@ -23,14 +23,3 @@ struct CommandInfo {
 std::span<const CommandInfo> CommandTable();
 
 const CommandInfo* FindCommand(CommandId id);
-
-// The prompt for an item of the window's system menu, by the item's command and string number.
-struct SystemMenuPrompt {
-    const char* command;
-    int stringNumber;
-    const char* prompt;
-};
-
-// The window manager draws the system menu and tells the program nothing of its highlighted
-// item, so these show only on a platform whose system menu belongs to the program.
-std::span<const SystemMenuPrompt> SystemMenuPrompts();

@@ -29,10 +29,6 @@ public:
     void SetEmpty() { m_rect.SetEmpty(); }
 
     const platform::Rect& Edges() const { return m_rect; }
-    std::int32_t Left() const { return m_rect.left; }
-    std::int32_t Top() const { return m_rect.top; }
-    std::int32_t Right() const { return m_rect.right; }
-    std::int32_t Bottom() const { return m_rect.bottom; }
 
 private:
     platform::Rect m_rect;

@@ -37,8 +37,6 @@ public:
     CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent = nullptr);
     ~CTessaronView() override;
 
-    CTessaronDoc& GetDocument() const { return m_document; }
-
     void OnInitialUpdate() override;
     void OnUpdate(platform::DocumentView* sender) override;
 

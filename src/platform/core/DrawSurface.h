@@ -43,7 +43,6 @@ public:
     void DrawFocusRect(const Rect& rect) override;
 
     Bitmap& Target() { return m_target; }
-    Point Origin() const { return m_origin; }
 
 protected:
     Rect ToDevice(const Rect& logical) const { return logical.Offset(m_origin.x, m_origin.y); }
