@@ -63,14 +63,20 @@ const std::vector<std::uint16_t>& ReferenceFor(std::size_t image) {
     return found->second;
 }
 
-std::vector<std::uint16_t> EngineIndices(ColumnEngine& engine, const ColumnGrid& grid) {
+// The first columns of the image, column after column; the job stops there.
+std::vector<std::uint16_t> EngineColumns(ColumnEngine& engine, const ColumnGrid& grid,
+                                         std::int32_t columns) {
     std::vector<std::uint16_t> indices;
     ColumnEngine::Job job = engine.Start(grid);
-    for (std::int32_t u = 0; u < grid.columns; ++u) {
+    for (std::int32_t u = 0; u < columns; ++u) {
         const std::span<const std::uint16_t> column = job.NextColumn();
         indices.insert(indices.end(), column.begin(), column.end());
     }
     return indices;
+}
+
+std::vector<std::uint16_t> EngineIndices(ColumnEngine& engine, const ColumnGrid& grid) {
+    return EngineColumns(engine, grid, grid.columns);
 }
 
 struct EngineSetup {
@@ -104,10 +110,11 @@ TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
 }
 
 TEST_P(EngineMatchesTheScalarLoop, KeepsTheBoundaryPixelsThatContractionWouldChange) {
-    // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4.
+    // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4; the
+    // columns after 64 are not drawn.
     const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 2000);
     ColumnEngine engine(GetParam().threads, GetParam().kernel);
-    const std::vector<std::uint16_t> image = EngineIndices(engine, grid);
+    const std::vector<std::uint16_t> image = EngineColumns(engine, grid, 65);
     EXPECT_EQ(image[1 * 2000 + 1000], 0);
     EXPECT_EQ(image[64 * 2000 + 552], 0);
 }
