@@ -19,13 +19,35 @@ ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize) {
     return grid;
 }
 
+// The palette's colours as an image stores its pixels.
+using PixelWords = std::array<std::uint32_t, std::tuple_size_v<Palette>>;
+
+PixelWords WordsOf(const Palette& palette) {
+    PixelWords words{};
+    std::transform(palette.begin(), palette.end(), words.begin(), platform::ToPixelWord);
+    return words;
+}
+
+// Colours a part of the columns' escape times into image, the part's top-left pixel at `at`.
+// Row after row: the stores run along each row, and the column indices they read stay in the
+// first-level cache from one row to the next.
+void WritePart(std::span<const std::uint16_t* const> columns, const PixelWords& words,
+               const platform::Rect& part, platform::Bitmap& image, platform::Point at) {
+    for (int row = part.top; row < part.bottom; ++row) {
+        std::uint32_t* out = image.Row(row - part.top + at.y) + at.x;
+        for (int u = part.left; u < part.right; ++u) {
+            out[u - part.left] = words[columns[static_cast<std::size_t>(u)][row]];
+        }
+    }
+}
+
 // The columns taken from the engine on their way into the image and onto the screen. They
 // are written row by row, a tile of columns at a time, and copied to the screen together, as
 // one rectangle, once the screen would show them.
 class ColumnBatch {
 public:
-    ColumnBatch(platform::Bitmap& image, const Palette& palette, int columns) : m_image(image) {
-        std::transform(palette.begin(), palette.end(), m_words.begin(), platform::ToPixelWord);
+    ColumnBatch(platform::Bitmap& image, const Palette& palette, int columns)
+        : m_image(image), m_words(WordsOf(palette)) {
         m_columns.reserve(static_cast<std::size_t>(columns));
     }
 
@@ -51,8 +73,7 @@ public:
     }
 
 private:
-    // Up to 256 columns at a time, row after row: the stores run along each row, and the
-    // column indices they read stay in the first-level cache from one row to the next.
+    // Up to 256 columns at a time, so that their indices stay in the first-level cache.
     static constexpr int kTile = 256;
 
     int Taken() const { return static_cast<int>(m_columns.size()); }
@@ -62,20 +83,15 @@ private:
         const int rows = m_image.Height();
         for (int left = m_nWritten; left < end;) {
             const int right = std::min(end, (left / kTile + 1) * kTile);
-            for (int row = 0; row < rows; ++row) {
-                std::uint32_t* out = m_image.Row(row);
-                for (int u = left; u < right; ++u) {
-                    out[u] = m_words[m_columns[static_cast<std::size_t>(u)][row]];
-                }
-            }
+            WritePart(m_columns, m_words, {left, 0, right, rows}, m_image, {left, 0});
             left = right;
         }
         m_nWritten = end;
     }
 
     platform::Bitmap& m_image;
-    std::array<std::uint32_t, std::tuple_size_v<Palette>> m_words{};  // as the image stores them
-    std::vector<const std::uint16_t*> m_columns;                      // every column taken
+    PixelWords m_words;
+    std::vector<const std::uint16_t*> m_columns;  // every column taken
     int m_nWritten = 0;
     int m_nShown = 0;
 };
@@ -125,21 +141,39 @@ void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& c
     }
 }
 
-// Each image pixel (u, v) covers the square of side f + 1 at (u f, v f), later squares
-// overlapping earlier ones by one unit: that is the image scaled by f, with its last drawn
-// column and last row repeated one unit further.
-void DrawScaled(platform::DrawSurface& dc, const platform::Bitmap& image, int columns, int f) {
-    const int rows = image.Height();
-    if (columns == 0 || rows == 0) {
+// Rows of the image drawn onto a page at a time: a printer's driver copies every image it is
+// given, so it never holds more than a band of this one.
+constexpr int kPageBandRows = 64;
+
+// The drawn columns scaled by f: each image pixel (u, v) covers the square of side f + 1 at
+// (u f, v f), later squares overlapping earlier ones by one unit, so the last drawn column and
+// the last row are repeated one unit further. The image goes onto the page in bands of rows,
+// each coloured from the engine's columns as it goes, so that no whole copy of it comes into
+// being; each band reaches one row into the next, drawn again there alike, so that no seam
+// opens between bands.
+void DrawScaled(platform::DrawSurface& dc, std::span<const std::uint16_t* const> columns, int rows,
+                const PixelWords& words, int f) {
+    const int drawn = static_cast<int>(columns.size());
+    if (drawn == 0 || rows == 0) {
         return;
     }
-    const int width = columns * f;
+    const int width = drawn * f;
     const int height = rows * f;
-    dc.StretchBlt({0, 0, width, height}, image, {0, 0, columns, rows});
-    dc.StretchBlt({width, 0, width + 1, height}, image, {columns - 1, 0, columns, rows});
-    dc.StretchBlt({0, height, width, height + 1}, image, {0, rows - 1, columns, rows});
-    dc.StretchBlt({width, height, width + 1, height + 1}, image,
-                  {columns - 1, rows - 1, columns, rows});
+    for (int top = 0;; top += kPageBandRows) {
+        const int bottom = std::min(rows, top + kPageBandRows + 1);
+        platform::Bitmap band(drawn, bottom - top, platform::Bitmap::Unfilled{});
+        WritePart(columns, words, {0, top, drawn, bottom}, band, {0, 0});
+        dc.StretchBlt({0, top * f, width, bottom * f}, band, band.Bounds());
+        if (bottom == rows) {
+            dc.StretchBlt({0, height, width, height + 1}, band,
+                          {0, bottom - top - 1, drawn, bottom - top});
+            break;
+        }
+    }
+    platform::Bitmap last(1, rows, platform::Bitmap::Unfilled{});
+    WritePart(columns, words, {drawn - 1, 0, drawn, rows}, last, {0, 0});
+    dc.StretchBlt({width, 0, width + 1, height}, last, last.Bounds());
+    dc.StretchBlt({width, height, width + 1, height + 1}, last, {0, rows - 1, 1, rows});
 }
 
 // A page smaller than the image gets the image at the largest size that fits, one image pixel
@@ -155,13 +189,20 @@ void RenderToPage(const ColumnGrid& grid, platform::DrawSurface& dc, const Palet
                   RenderServices services) {
     const platform::Size printable = dc.PrintableSize();
     const int factor = std::min(printable.cx / grid.columns, printable.cy / grid.columns);
-    platform::Bitmap image(grid.columns, grid.rows);
-    const int drawn = RenderColumns(grid, image, palette, services, nullptr);
-    if (factor > 0) {
-        DrawScaled(dc, image, drawn, factor);
-    } else {
+    if (factor == 0) {
+        platform::Bitmap image(grid.columns, grid.rows);
+        RenderColumns(grid, image, palette, services, nullptr);
         DrawShrunk(dc, image, std::min(printable.cx, printable.cy));
+        return;
     }
+    // The engine's columns stay in place until the job ends, so the page is coloured from them.
+    ColumnEngine::Job job = services.engine.Start(grid);
+    std::vector<const std::uint16_t*> columns;
+    columns.reserve(static_cast<std::size_t>(grid.columns));
+    while (static_cast<int>(columns.size()) < grid.columns && !UserPressedEscape(services.keys)) {
+        columns.push_back(job.NextColumn().data());
+    }
+    DrawScaled(dc, columns, grid.rows, WordsOf(palette), factor);
 }
 
 }  // namespace

@@ -91,11 +91,13 @@ public:
     }
     void StretchBlt(const Rect& dest, const Bitmap& src, const Rect& srcRect) override {
         ++drawingCalls;
+        largestSource = std::max(largestSource, srcRect.Width() * srcRect.Height());
         BitmapSurface::StretchBlt(dest, src, srcRect);
     }
 
     Size printable;
     int drawingCalls = 0;
+    int largestSource = 0;  // the most image pixels one call took
 };
 
 platform::Colour PixelColour(const CStackItem& region, int size, int u, int v) {
@@ -329,7 +331,11 @@ TEST_F(Renderer, PrintingScalesByTheLargestWholeFactorExactlyAsPixelSquares) {
         Draw(region, n, printer, keys);
 
         EXPECT_EQ(page, ExpectedPage(c.printable, region, n, c.factor, c.columnsDrawn));
-        EXPECT_LE(printer.drawingCalls, 4);
+        if (c.factor > 0) {
+            // A printer's driver copies each image it is given: never the whole one at once.
+            EXPECT_LE(printer.largestSource, 65 * n);
+            EXPECT_LE(printer.drawingCalls, 5);
+        }
         EXPECT_EQ(*cache, cachedBefore);
     }
     Bitmap page(n, n);

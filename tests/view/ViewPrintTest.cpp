@@ -16,10 +16,10 @@ struct PdfFacts {
     bool exists = false;
     int pages = 0;
     bool hasLossyImage = false;
-    bool hasImageOfTheResolution = false;
+    int widestImage = 0;  // in image pixels: the image is not scaled before it is stored
 };
 
-PdfFacts ReadPdf(const std::string& path, int resolution) {
+PdfFacts ReadPdf(const std::string& path) {
     PdfFacts facts;
     facts.exists = std::filesystem::exists(path);
     const testsupport::Bytes bytes = testsupport::ReadBytes(path);
@@ -28,9 +28,11 @@ PdfFacts ReadPdf(const std::string& path, int resolution) {
     facts.pages = static_cast<int>(std::distance(
         std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
     facts.hasLossyImage = text.find("/DCTDecode") != std::string::npos;
-    const std::string side = std::to_string(resolution);
-    const std::regex image("/Width " + side + R"(\s*/Height )" + side);
-    facts.hasImageOfTheResolution = std::regex_search(text, image);
+    const std::regex image(R"(/Width (\d+)\s*/Height )");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), image);
+         it != std::sregex_iterator(); ++it) {
+        facts.widestImage = std::max(facts.widestImage, std::stoi((*it)[1].str()));
+    }
     return facts;
 }
 
@@ -43,10 +45,10 @@ TEST_F(ViewPrinting, PrintAsksTheDialogForOnePageAndWritesOneLosslessPage) {
     EXPECT_EQ(printers.dialogs, 1);
     EXPECT_EQ(printers.dialogPages, std::make_pair(1, 1));
     EXPECT_EQ(printers.dialogJobName, "Untitled");
-    const PdfFacts pdf = ReadPdf(printers.file, 100);
+    const PdfFacts pdf = ReadPdf(printers.file);
     EXPECT_TRUE(pdf.exists);
     EXPECT_EQ(pdf.pages, 1);
-    EXPECT_TRUE(pdf.hasImageOfTheResolution);
+    EXPECT_EQ(pdf.widestImage, 100);
     EXPECT_FALSE(pdf.hasLossyImage);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(*view.GetCachedImage(), cache);
@@ -58,7 +60,7 @@ TEST_F(ViewPrinting, CancelledDialogPrintsNothingAndDirectPrintingAsksNothing) {
     EXPECT_FALSE(std::filesystem::exists(printers.file));
     view.Printing().OnFilePrintDirect();
     EXPECT_EQ(printers.dialogs, 1);
-    EXPECT_EQ(ReadPdf(printers.file, 100).pages, 1);
+    EXPECT_EQ(ReadPdf(printers.file).pages, 1);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -125,7 +127,7 @@ TEST_F(ViewPrinting, PrintFromThePreviewEndsItAndPrintsThroughTheDialog) {
     view.Printing().Preview()->PrintAction().trigger();
     EXPECT_FALSE(view.Printing().IsPreviewing());
     EXPECT_EQ(printers.dialogs, 1);
-    EXPECT_EQ(ReadPdf(printers.file, 100).pages, 1);
+    EXPECT_EQ(ReadPdf(printers.file).pages, 1);
 }
 
 }  // namespace
