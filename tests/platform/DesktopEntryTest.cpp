@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"/opt/100%/tessaron", "/opt/100%%/tessaron"},
                       ExecCase{"/opt/a\"b$c`d/t", "\"/opt/a\\\\\"b\\\\$c\\\\`d/t\""},
                       ExecCase{"/opt/back\\slash/t", "\"/opt/back\\\\\\\\slash/t\""},
-                      ExecCase{"/opt/it's/t", "\"/opt/it's/t\""}));
+                      ExecCase{"/opt/it's/t", "\"/opt/it's/t\""},
+                      // A line feed, tab or carriage return would end or break the line.
+                      ExecCase{"/opt/a\nb\tc\rd/t", "\"/opt/a\\nb\\tc\\rd/t\""},
+                      ExecCase{"/opt/a\rb", "\"/opt/a\\rb\""}));
 
 #define OURS "application/x-tessaron=com.orvanta.Tessaron.desktop;"
 

@@ -8,7 +8,10 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+constexpr std::string_view kReserved = " \t\n\r\"'\\><~|&;$*?#()`";
+// What the file's string escapes spell as \n, \t and \r.
+constexpr std::string_view kLineBreakers = "\n\t\r";
+constexpr std::string_view kLineBreakerEscapes = "ntr";
 
 std::string XmlEscaped(const std::string& text) {
     std::string escaped;
@@ -34,7 +37,8 @@ std::string XmlEscaped(const std::string& text) {
 }
 
 // Inside quotes '"', '`', '$' and '\' take a backslash; the file's own string escapes then
-// double every backslash.
+// double every backslash and spell a line feed, tab or carriage return, which would otherwise
+// end or break the line.
 std::string Quoted(const std::string& argument) {
     std::string quoted = "\"";
     for (const char c : argument) {
@@ -42,6 +46,11 @@ std::string Quoted(const std::string& argument) {
             quoted += "\\\\";
         } else if (c == '\\') {
             quoted += "\\\\\\\\";
+            continue;
+        } else if (const std::size_t breaker = kLineBreakers.find(c);
+                   breaker != std::string_view::npos) {
+            quoted += '\\';
+            quoted += kLineBreakerEscapes[breaker];
             continue;
         }
         quoted += c;
