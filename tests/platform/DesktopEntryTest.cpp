@@ -113,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Added Associations]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n"
                      "[Default Applications]\n" OURS "\n",
                      "[Added Associations]\n"},
+        // A group of defaults with no line is the user's: ours comes as a group of its own.
+        MimeAppsCase{"an empty group of defaults", "[Default Applications]\n",
+                     "[Default Applications]\n[Default Applications]\n" OURS "\n",
+                     "[Default Applications]\n"},
+        MimeAppsCase{"an empty group of defaults before a group with lines",
+                     "[Default Applications]\n[Added Associations]\r\ntext/plain=vi.desktop;\r\n",
+                     "[Default Applications]\n[Added Associations]\r\ntext/plain=vi.desktop;\r\n"
+                     "[Default Applications]\n" OURS "\n",
+                     "[Default Applications]\n[Added Associations]\r\ntext/plain=vi.desktop;\r\n"},
+        MimeAppsCase{"an empty group of defaults last, its line end unlike the first",
+                     "[Added Associations]\r\ntext/plain=vi.desktop;\r\n[Default Applications]\n",
+                     "[Added Associations]\r\ntext/plain=vi.desktop;\r\n[Default Applications]\n"
+                     "[Default Applications]\r\n" OURS "\r\n",
+                     "[Added Associations]\r\ntext/plain=vi.desktop;\r\n[Default Applications]\n"},
+        MimeAppsCase{"a last line ending in a carriage return alone",
+                     "[Added Associations]\ntext/plain=vi.desktop;\r",
+                     "[Added Associations]\ntext/plain=vi.desktop;\n[Default Applications]\n" OURS
+                     "\r",
+                     "[Added Associations]\ntext/plain=vi.desktop;\r"},
+        MimeAppsCase{"carriage returns alone", "\r\r", "\r\r\n[Default Applications]\r\n" OURS "\r",
+                     "\r\r"},
         MimeAppsCase{"a similar type",
                      "[Default Applications]\napplication/x-tessaron2=x.desktop\n",
                      "[Default Applications]\n" OURS "\napplication/x-tessaron2=x.desktop\n",

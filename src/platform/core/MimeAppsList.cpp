@@ -10,24 +10,26 @@ namespace {
 constexpr const char* kDefaults = "Default Applications";
 constexpr const char* kBlanks = " \t";
 
-// A line and the end it had in the file: "\n", "\r\n", or nothing for a last line without one.
+// A line and the end it had in the file: "\n", "\r\n", or, for a last line without a line
+// feed, "\r" or nothing.
 struct Line {
     std::string text;
     std::string end;
+
+    bool Ends() const { return end.ends_with('\n'); }
 };
 
 std::vector<Line> Lines(const std::string& text) {
     std::vector<Line> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t newline = text.find('\n', start);
-        if (newline == std::string::npos) {
-            lines.push_back({text.substr(start), ""});
-            break;
-        }
-        const bool crlf = newline > start && text[newline - 1] == '\r';
-        const std::size_t textEnd = crlf ? newline - 1 : newline;
-        lines.push_back({text.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
-        start = newline + 1;
+        const std::size_t stop = newline == std::string::npos ? text.size() : newline;
+        const bool cr = stop > start && text[stop - 1] == '\r';
+        const std::size_t textEnd = cr ? stop - 1 : stop;
+        const std::size_t next = newline == std::string::npos ? stop : newline + 1;
+        lines.push_back(
+            {text.substr(start, textEnd - start), text.substr(textEnd, next - textEnd)});
+        start = stop + 1;
     }
     return lines;
 }
@@ -40,19 +42,25 @@ std::string Joined(const std::vector<Line>& lines) {
     return text;
 }
 
-// A new line ends as the file's first line does, and a missing final newline stays missing.
+// A new line ends as the file's first line does, and a missing final line feed stays missing:
+// the line added last takes the old last line's end, which gets a whole one.
 void InsertLine(std::vector<Line>& lines, std::size_t at, const std::string& text) {
     const std::string style =
-        lines.empty() || lines.front().end.empty() ? std::string("\n") : lines.front().end;
+        !lines.empty() && lines.front().end == "\r\n" ? std::string("\r\n") : std::string("\n");
     Line line{text, style};
-    if (at == lines.size() && !lines.empty()) {
+    if (at == lines.size() && !lines.empty() && !lines.back().Ends()) {
         std::swap(line.end, lines.back().end);
+        // A carriage return the line holds must not be read back as part of its end.
+        if (lines.back().text.ends_with('\r')) {
+            lines.back().end = "\r\n";
+        }
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
+// Undoes InsertLine: a last line without a line feed gives its end back to the line before.
 void EraseLine(std::vector<Line>& lines, std::size_t at) {
-    if (at + 1 == lines.size() && at > 0) {
+    if (at + 1 == lines.size() && at > 0 && !lines[at].Ends()) {
         lines[at - 1].end = lines[at].end;
     }
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
@@ -125,7 +133,9 @@ bool Names(const std::string& value, const std::string& desktopId) {
 
 }  // namespace
 
-// Any entry for the type, also an empty one, is someone's choice and stays as it is.
+// Any entry for the type, also an empty one, is someone's choice and stays as it is. Ours goes
+// into the first group of defaults that has a line; a group with none stays as the user left it
+// (removing ours must not take it away), and ours comes as a group of its own at the end.
 std::string WithDefaultApplication(const std::string& text, const std::string& mimeType,
                                    const std::string& desktopId) {
     std::vector<Line> lines = Lines(text);
@@ -134,7 +144,8 @@ std::string WithDefaultApplication(const std::string& text, const std::string& m
     for (std::size_t index = 0; index < lines.size(); ++index) {
         if (const auto group = GroupName(lines[index].text)) {
             inDefaults = *group == kDefaults;
-            defaultsAt = inDefaults && !defaultsAt ? index : defaultsAt;
+            const bool hasLines = index + 1 < lines.size() && !GroupName(lines[index + 1].text);
+            defaultsAt = inDefaults && hasLines && !defaultsAt ? index : defaultsAt;
         } else if (inDefaults && ValueStart(lines[index].text, mimeType)) {
             return text;
         }
