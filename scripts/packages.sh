@@ -10,3 +10,5 @@ TEST_PACKAGES="$TEST_PACKAGES xdotool xclip poppler-utils desktop-file-utils xdg
 # The installed files: the metainfo's validator and the manual pages' reader.
 TEST_PACKAGES="$TEST_PACKAGES appstream man-db $PACKAGE_PACKAGES"
 TEST_PACKAGES="$TEST_PACKAGES cups printer-driver-cups-pdf"
+# The fuzzers: clang with libFuzzer's runtime.
+TEST_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"

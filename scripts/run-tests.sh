@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything twice (optimised, then with ASan and UBSan) and runs every test in both.
+# Builds everything twice (optimised, then with ASan and UBSan) and runs every test in both, then
+# runs each fuzzer for a while (scripts/run-fuzzers.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -24,4 +25,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSARON_SANITIZE=ON -DTESSARON_BENCH=OFF
+JOBS=$jobs scripts/run-fuzzers.sh
 ln -sf build/release/compile_commands.json compile_commands.json
