@@ -1,11 +1,12 @@
 #include "platform/qt/X11EscapeKeyEvents.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "platform/qt/X11Keycodes.h"
+#include "platform/qt/X11Reply.h"
 
 namespace platform {
 
@@ -16,34 +17,13 @@ constexpr xcb_keysym_t kEscapeKeysym = 0xff1b;
 constexpr std::uint16_t kInputMajor = 2;
 constexpr std::uint16_t kInputMinor = 1;
 
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
-
-std::vector<std::uint8_t> EscapeKeycodes(xcb_connection_t* connection) {
-    std::vector<std::uint8_t> keycodes;
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    if (symbols == nullptr) {
-        return keycodes;
-    }
-    if (auto codes = ReplyPtr<xcb_keycode_t>(xcb_key_symbols_get_keycode(symbols, kEscapeKeysym))) {
-        for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {
-            keycodes.push_back(*code);
-        }
-    }
-    xcb_key_symbols_free(symbols);
-    return keycodes;
-}
-
 bool HasRawKeyEvents(xcb_connection_t* connection) {
     const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
     if (input == nullptr || input->present == 0) {
         return false;
     }
     const auto version =
-        ReplyPtr<xcb_input_xi_query_version_reply_t>(xcb_input_xi_query_version_reply(
+        X11Reply<xcb_input_xi_query_version_reply_t>(xcb_input_xi_query_version_reply(
             connection, xcb_input_xi_query_version(connection, kInputMajor, kInputMinor), nullptr));
     return version &&
            (version->major_version > kInputMajor ||
@@ -58,7 +38,7 @@ bool SelectRawKeyEvents(xcb_connection_t* connection) {
         std::uint32_t bits;
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
            XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
-    const auto error = ReplyPtr<xcb_generic_error_t>(xcb_request_check(
+    const auto error = X11Reply<xcb_generic_error_t>(xcb_request_check(
         connection, xcb_input_xi_select_events_checked(connection, screen->root, 1, &mask.head)));
     return !error;
 }
@@ -80,7 +60,7 @@ std::unique_ptr<X11EscapeKeyEvents> X11EscapeKeyEvents::Open(const char* display
 X11EscapeKeyEvents::X11EscapeKeyEvents(xcb_connection_t* connection, std::uint8_t inputOpcode)
     : m_connection(connection),
       m_inputOpcode(inputOpcode),
-      m_escapeKeycodes(EscapeKeycodes(connection)) {}
+      m_escapeKeycodes(KeycodesOf(connection, kEscapeKeysym)) {}
 
 X11EscapeKeyEvents::~X11EscapeKeyEvents() {
     xcb_disconnect(m_connection);
@@ -90,7 +70,7 @@ X11EscapeKeyEvents::~X11EscapeKeyEvents() {
 // Events that came before the keymap's answer end in the state the keymap shows, so reading
 // them afterwards keeps it right.
 bool X11EscapeKeyEvents::ReadInitialState() {
-    const auto keymap = ReplyPtr<xcb_query_keymap_reply_t>(
+    const auto keymap = X11Reply<xcb_query_keymap_reply_t>(
         xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr));
     if (!keymap) {
         return false;
@@ -106,7 +86,7 @@ int X11EscapeKeyEvents::FileDescriptor() const {
 }
 
 void X11EscapeKeyEvents::ReadPending() {
-    while (auto event = ReplyPtr<xcb_generic_event_t>(xcb_poll_for_event(m_connection))) {
+    while (auto event = X11Reply<xcb_generic_event_t>(xcb_poll_for_event(m_connection))) {
         if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
             continue;
         }

@@ -4,8 +4,9 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/qt/X11Reply.h"
 
 namespace platform {
 
@@ -13,12 +14,6 @@ namespace {
 
 // Guards the walk up the window tree against a broken answer.
 constexpr int kMaxTreeDepth = 64;
-
-struct FreeDeleter {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
 
 }  // namespace
 
@@ -48,7 +43,7 @@ bool X11EscapeKeySource::IsMainWindowForeground() const {
     if (mainId == XCB_NONE) {
         return false;
     }
-    const auto focus = ReplyPtr<xcb_get_input_focus_reply_t>(
+    const auto focus = X11Reply<xcb_get_input_focus_reply_t>(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     if (!focus) {
         return false;
@@ -73,7 +68,7 @@ std::vector<std::uint32_t> X11EscapeKeySource::WindowAndAncestorsBelowRoot(
     std::uint32_t window) const {
     std::vector<std::uint32_t> chain;
     for (int depth = 0; depth < kMaxTreeDepth && window != XCB_NONE; ++depth) {
-        const auto tree = ReplyPtr<xcb_query_tree_reply_t>(
+        const auto tree = X11Reply<xcb_query_tree_reply_t>(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
         if (!tree || window == tree->root) {
             break;

@@ -1,12 +1,13 @@
 #include "platform/qt/X11LockKeySource.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
+
+#include "platform/qt/X11Keycodes.h"
+#include "platform/qt/X11Reply.h"
 
 namespace platform {
 
@@ -14,32 +15,10 @@ namespace {
 
 constexpr xcb_keysym_t kNumLockKeysym = 0xff7f;
 
-struct FreeDeleter {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeDeleter>;
-
-std::vector<xcb_keycode_t> NumLockKeycodes(xcb_connection_t* connection) {
-    std::vector<xcb_keycode_t> keycodes;
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    if (symbols == nullptr) {
-        return keycodes;
-    }
-    if (auto codes =
-            ReplyPtr<xcb_keycode_t>(xcb_key_symbols_get_keycode(symbols, kNumLockKeysym))) {
-        for (const xcb_keycode_t* code = codes.get(); *code != XCB_NO_SYMBOL; ++code) {
-            keycodes.push_back(*code);
-        }
-    }
-    xcb_key_symbols_free(symbols);
-    return keycodes;
-}
-
 // The modifier (Mod1 to Mod5, usually Mod2) whose keys include Num Lock; 0 when none does.
 std::uint16_t NumLockMask(xcb_connection_t* connection) {
-    const std::vector<xcb_keycode_t> numLock = NumLockKeycodes(connection);
-    const auto mapping = ReplyPtr<xcb_get_modifier_mapping_reply_t>(
+    const std::vector<xcb_keycode_t> numLock = KeycodesOf(connection, kNumLockKeysym);
+    const auto mapping = X11Reply<xcb_get_modifier_mapping_reply_t>(
         xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
     if (!mapping) {
         return 0;
@@ -65,7 +44,7 @@ X11LockKeySource::X11LockKeySource(xcb_connection_t* connection)
       m_numLockMask(NumLockMask(connection)) {}
 
 LockKeyState X11LockKeySource::QueryLockKeys() {
-    const auto pointer = ReplyPtr<xcb_query_pointer_reply_t>(
+    const auto pointer = X11Reply<xcb_query_pointer_reply_t>(
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
     if (!pointer) {
         return {};
