@@ -29,12 +29,6 @@ public:
     std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
 };
 
-class NoEscapeKey : public platform::EscapeKeySource {
-public:
-    platform::KeyReport QueryEscapeKey() override { return {}; }
-    bool IsMainWindowForeground() const override { return false; }
-};
-
 // A document of the whole set at 2000 x 2000 in a folder of its own.
 class Workspace {
 public:
@@ -76,7 +70,7 @@ double RunRenderer(const Workspace& workspace, int threads, const char* outputNa
 
 // The image the renderer writes, rendered once.
 platform::Bitmap WholeSetImage() {
-    NoEscapeKey keys;
+    platform::NoEscapeKeySource keys;
     ColumnEngine engine;
     std::unique_ptr<platform::Bitmap> image;
     platform::Bitmap screen(1, 1);

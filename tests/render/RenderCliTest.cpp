@@ -16,18 +16,11 @@
 
 namespace {
 
-// Nobody presses Esc in these renders.
-class NoKeys : public platform::EscapeKeySource {
-public:
-    platform::KeyReport QueryEscapeKey() override { return {}; }
-    bool IsMainWindowForeground() const override { return true; }
-};
-
 // The program's own image of the region, as a 32-bit RGB image.
 QImage ProgramImage(const CStackItem& region, int size) {
     platform::Bitmap image(size, size);
     platform::BitmapSurface surface(image);
-    NoKeys keys;
+    platform::NoEscapeKeySource keys;
     ColumnEngine engine(2);
     std::unique_ptr<platform::Bitmap> cache;
     DrawMandelbrot(region, {size, size}, cache, surface, RenderServices{keys, engine});

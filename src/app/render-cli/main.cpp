@@ -15,13 +15,6 @@
 
 namespace {
 
-// Nobody can press Esc here.
-class NoEscapeKey : public platform::EscapeKeySource {
-public:
-    platform::KeyReport QueryEscapeKey() override { return {}; }
-    bool IsMainWindowForeground() const override { return false; }
-};
-
 // The screen a render copies its columns to. Nothing here shows them, so no copy is made and
 // the renderer writes its image once, at the end.
 class NoScreen final : public platform::DrawSurface {
@@ -43,7 +36,7 @@ std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& docume
     document.GetCurrentRegion(region);
     const int size = document.GetResolution();
     NoScreen screen;
-    NoEscapeKey keys;
+    platform::NoEscapeKeySource keys;
     std::unique_ptr<platform::Bitmap> image;
     DrawMandelbrot(region, platform::Size{size, size}, image, screen, RenderServices{keys, engine});
     return image;

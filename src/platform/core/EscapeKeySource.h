@@ -20,4 +20,11 @@ protected:
     ~EscapeKeySource() = default;
 };
 
+// Where nobody can press Esc (no window, as in tessaron-render): the key is never down.
+class NoEscapeKeySource final : public EscapeKeySource {
+public:
+    KeyReport QueryEscapeKey() override { return {}; }
+    bool IsMainWindowForeground() const override { return false; }
+};
+
 }  // namespace platform
