@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppStrings.h"
+#include "app/QtPlatformChoice.h"
 #include "app/TessaronApp.h"
 #include "app/TessaronInstance.h"
 #include "platform/core/RequestClient.h"
@@ -50,23 +51,11 @@ platform::CommandLineInfo ParseArguments(int argc, char** argv) {
 
 // Printing and unregistering need no desktop: with no display, or one that cannot be reached,
 // they run on Qt's offscreen platform, so that a script can print from a terminal.
-void UseOffscreenWithoutDisplay(const platform::CommandLineInfo& info) {
+bool IsWindowless(const platform::CommandLineInfo& info) {
     using Command = platform::CommandLineInfo::ShellCommand;
-    const bool windowless = info.m_nShellCommand == Command::FilePrint ||
-                            info.m_nShellCommand == Command::FilePrintTo ||
-                            info.m_nShellCommand == Command::AppUnregister;
-    if (!windowless || qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        return;
-    }
-    // Qt tries the platforms in turn and takes the first whose display answers.
-    QByteArray platforms;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        platforms += "wayland;";
-    }
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-        platforms += "xcb;";
-    }
-    qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
+    return info.m_nShellCommand == Command::FilePrint ||
+           info.m_nShellCommand == Command::FilePrintTo ||
+           info.m_nShellCommand == Command::AppUnregister;
 }
 
 // Ends the modal loops, then the main one, and any loop started until the main one has
@@ -98,8 +87,14 @@ int main(int argc, char** argv) {
         std::cout << appstrings::kAppTitle << ' ' << appstrings::kVersion << '\n';
         return 0;
     }
-    UseOffscreenWithoutDisplay(early);
+    const std::string platform = QtPlatformFor(CurrentDisplayEnvironment(), IsWindowless(early));
+    if (!platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    }
     CTessaronApp app(argc, argv);
+    if (!platform.empty()) {
+        qunsetenv("QT_QPA_PLATFORM");  // the programs started from here choose for themselves
+    }
     // Qt has taken its own options out of the arguments by now.
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
 
