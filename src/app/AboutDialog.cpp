@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/qt/PixelArt.h"
+
 namespace {
 
 constexpr QSize kSizeInDialogUnits(193, 189);
@@ -30,7 +32,8 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     text->setGeometry(DialogUnits(8, 7, 149, 60));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/res/icons/tessaron-32.xpm")).pixmap(kIconSize));
+    icon->setPixmap(platform::WholePixelIcon(QImage(QStringLiteral(":/res/icons/tessaron-32.xpm")))
+                        .pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     icon->setGeometry(QRect(DialogUnits(166, 7, 20, 20).topLeft(), QSize(kIconSize, kIconSize)));
 
     m_pClose = new QPushButton(QStringLiteral("&Close"), this);

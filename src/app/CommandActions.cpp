@@ -11,14 +11,16 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "platform/qt/PixelArt.h"
+
 namespace {
 
 constexpr QSize kButtonImageSize(16, 15);
 
 // A button's picture, cut from the strip that holds the eight in button order.
 QIcon ButtonIcon(int button) {
-    static const QPixmap strip(QStringLiteral(":/res/toolbar.xpm"));
-    return QIcon(
+    static const QImage strip(QStringLiteral(":/res/toolbar.xpm"));
+    return platform::WholePixelIcon(
         strip.copy(QRect(QPoint((button - 1) * kButtonImageSize.width(), 0), kButtonImageSize)));
 }
 

@@ -194,7 +194,8 @@ TEST_F(Installation, TheInstalledProgramUsesTheInstalledEntryItsTypeAndItsHelp) 
     const QString prefix = File(QStringLiteral("prefix"));
     const e2e::ToolResult installed = Install(prefix, Environment());
     ASSERT_TRUE(installed.Ok()) << installed.err.toStdString();
-    dataDirs = prefix + QStringLiteral("/share:/usr/share");
+    extraEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                            prefix + QStringLiteral("/share:/usr/share"));
     const QString notes = File(QStringLiteral("opened.txt"));
     ChooseNotingBrowser(sandbox, notes);
 

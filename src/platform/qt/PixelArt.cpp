@@ -1,6 +1,7 @@
 #include "PixelArt.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 namespace platform {
 namespace {
@@ -31,6 +32,17 @@ QImage Centred(const QImage& picture, int size) {
 QImage WholePixelScaled(const QImage& picture, int factor) {
     return picture.convertToFormat(QImage::Format_ARGB32)
         .scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QIcon WholePixelIcon(const QImage& picture) {
+    constexpr int kLargestScale = 4;
+    QIcon icon;
+    for (int scale = 1; scale <= kLargestScale; ++scale) {
+        QPixmap copy = QPixmap::fromImage(WholePixelScaled(picture, scale));
+        copy.setDevicePixelRatio(scale);
+        icon.addPixmap(copy);
+    }
+    return icon;
 }
 
 QImage PixelArtIcon(const std::vector<QImage>& pictures, int size) {

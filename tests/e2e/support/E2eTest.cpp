@@ -50,9 +50,7 @@ QProcessEnvironment E2eTest::Environment() const {
     if (printer) {
         printer->AddTo(environment);
     }
-    if (!dataDirs.isEmpty()) {
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
-    }
+    environment.insert(extraEnvironment);
     return environment;
 }
 

@@ -75,8 +75,9 @@ protected:
     Program* program = nullptr;
     QString window;
     QImage whole;
-    // XDG_DATA_DIRS of the programs started from now on, where the system's are not wanted.
-    QString dataDirs;
+    // Variables the programs started from now on get besides the sandbox's, such as
+    // XDG_DATA_DIRS or QT_SCALE_FACTOR.
+    QProcessEnvironment extraEnvironment;
 };
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QPixmap>
 
 namespace {
 
@@ -46,6 +47,18 @@ TEST(PixelArt, EachThemeSizeIsAWholeMultipleOrTheSmallerPictureCentred) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PixelArt, EachScreenScaleGetsItsOwnWholePixelCopy) {
+    const QImage picture = Checkered(16).copy(0, 0, 16, 15);
+    const QIcon icon = platform::WholePixelIcon(picture);
+    for (const int scale : {1, 2, 3, 4}) {
+        SCOPED_TRACE(scale);
+        const QPixmap shown = icon.pixmap(QSize(16, 15), scale);
+        EXPECT_EQ(shown.devicePixelRatio(), scale);
+        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                  platform::WholePixelScaled(picture, scale));
     }
 }
 
