@@ -1,0 +1,313 @@
+// From start to the first full image: the program started on a 2000 x 2000 document of the
+// whole set, on one thread and on all threads, until its first render has ended with the image
+// on the screen. It needs an X server (DISPLAY). The image is checked where the window shows it;
+// the render's end is when the program answers a request on its socket sent after that, since
+// it handles nothing else while it renders.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "OutputBench.h"
+#include "model/TessaronDoc.h"
+#include "platform/core/DocumentFiles.h"
+#include "platform/core/Profile.h"
+#include "render/Renderer.h"
+
+extern char** environ;
+
+namespace {
+
+using outputbench::kSide;
+using Clock = std::chrono::steady_clock;
+
+class NoPrompts : public platform::UserPrompts {
+public:
+    Answer ShowMessage(const std::string& text, Icon, Buttons) override {
+        throw std::runtime_error(text);
+    }
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+};
+
+class NoEscapeKey : public platform::EscapeKeySource {
+public:
+    platform::KeyReport QueryEscapeKey() override { return {}; }
+    bool IsMainWindowForeground() const override { return false; }
+};
+
+// The image the program shows, as the screen's 32-bit words.
+platform::Bitmap ExpectedImage() {
+    NoEscapeKey keys;
+    ColumnEngine engine;
+    std::unique_ptr<platform::Bitmap> image;
+    platform::Bitmap screen(1, 1);
+    platform::BitmapSurface surface(screen);
+    DrawMandelbrot(CStackItem{}, platform::Size{kSide, kSide}, image, surface,
+                   RenderServices{keys, engine});
+    return *image;
+}
+
+// A home of its own with the document in it.
+class Workspace {
+public:
+    Workspace() {
+        platform::MemoryProfile profile;
+        CTessaronDoc document(profile);
+        document.SetResolution(kSide);
+        NoPrompts prompts;
+        platform::DocumentFiles(document, prompts).OnSaveDocument(Document());
+        mkdir(Path("runtime").c_str(), 0700);
+    }
+    std::string Document() const { return m_dir.filePath("whole-set.tsn").toStdString(); }
+    std::string Path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A connection to the display that sees windows appear and reads their pixels.
+class Display {
+public:
+    Display() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_connection) != 0) {
+            throw std::runtime_error("no X display: set DISPLAY");
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~Display() { xcb_disconnect(m_connection); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The next window of at least the probe's size mapped on the root, or none once the
+    // deadline passes.
+    std::optional<xcb_window_t> AwaitMappedWindow(Clock::time_point deadline) {
+        while (Clock::now() < deadline) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event,
+                                                                                       &std::free);
+                if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+                    IsLarge(reinterpret_cast<xcb_map_notify_event_t*>(event)->window)) {
+                    return reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return std::nullopt;
+    }
+
+    // The window's pixels in the rectangle, as 32-bit words; empty where they cannot be read.
+    std::vector<std::uint32_t> Pixels(xcb_window_t window, int x, int y, int width, int height) {
+        const xcb_get_image_cookie_t cookie = xcb_get_image(
+            m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+            static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+            static_cast<std::uint16_t>(height), ~0U);
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(m_connection, cookie, nullptr), &std::free);
+        const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (!reply ||
+            static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < count * 4) {
+            return {};
+        }
+        std::vector<std::uint32_t> pixels(count);
+        std::memcpy(pixels.data(), xcb_get_image_data(reply.get()), count * 4);
+        for (std::uint32_t& pixel : pixels) {
+            pixel &= 0x00FFFFFF;
+        }
+        return pixels;
+    }
+
+private:
+    bool IsLarge(xcb_window_t window) {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr),
+            &std::free);
+        return geometry && geometry->width > 600 && geometry->height > 420;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+};
+
+// Image columns and rows the default window shows whole, away from its scroll bars: the last
+// of them to be drawn tells that the window shows its part of the image.
+constexpr int kProbeColumn = 560;
+constexpr int kProbeTop = 250;
+constexpr int kProbeRows = 100;
+
+class StartRig {
+public:
+    StartRig() : m_expected(ExpectedImage()) {
+        for (int v = 0; v < kProbeRows; ++v) {
+            m_probe.push_back(m_expected.Row(kProbeTop + v)[kProbeColumn] & 0x00FFFFFF);
+        }
+    }
+
+    // One start: milliseconds from the spawn to the end of the first render.
+    double Run(int threads) {
+        const std::string count = std::to_string(threads);
+        std::vector<std::string> variables = Environment(count);
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        const std::string document = m_workspace.Document();
+        const char* argv[] = {TESSARON_PROGRAM, document.c_str(), nullptr};
+        const auto start = Clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, TESSARON_PROGRAM, nullptr, nullptr, const_cast<char**>(argv),
+                        envp.data()) != 0) {
+            throw std::runtime_error("cannot start tessaron");
+        }
+        const std::optional<double> ms = AwaitFirstImage(start);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (!ms) {
+            throw std::runtime_error("the first image did not appear");
+        }
+        return *ms;
+    }
+
+private:
+    std::vector<std::string> Environment(const std::string& threads) const {
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string text = *variable;
+            if (!text.starts_with("HOME=") && !text.starts_with("XDG_") &&
+                !text.starts_with("TESSARON_THREADS=")) {
+                variables.push_back(text);
+            }
+        }
+        variables.push_back("HOME=" + m_workspace.Path("home"));
+        variables.push_back("XDG_CONFIG_HOME=" + m_workspace.Path("config"));
+        variables.push_back("XDG_DATA_HOME=" + m_workspace.Path("data"));
+        variables.push_back("XDG_RUNTIME_DIR=" + m_workspace.Path("runtime"));
+        variables.push_back("TESSARON_THREADS=" + threads);
+        return variables;
+    }
+
+    // Finds where the window shows the image's probe column, once, from the first run.
+    std::optional<std::pair<int, int>> ProbeOrigin(xcb_window_t window) {
+        if (m_origin) {
+            return m_origin;
+        }
+        // The image starts at most 40 pixels right of the window's left and 150 below its top.
+        const int width = 41;
+        const int height = 150 + kProbeRows;
+        const std::vector<std::uint32_t> area =
+            m_display.Pixels(window, kProbeColumn, kProbeTop, width, height);
+        for (int x = 0; area.size() == static_cast<std::size_t>(width * height) && x < width; ++x) {
+            for (int y = 0; y + kProbeRows <= height; ++y) {
+                bool same = true;
+                for (int v = 0; same && v < kProbeRows; ++v) {
+                    same = area[static_cast<std::size_t>((y + v) * width + x)] == m_probe[v];
+                }
+                if (same) {
+                    m_origin = std::pair(kProbeColumn + x, kProbeTop + y);
+                    return m_origin;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Sends a request the program refuses and waits for the answer.
+    bool RequestAnswered(Clock::time_point deadline) const {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = m_workspace.Path("runtime") + "/tessaron.system";
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+        while (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            if (Clock::now() > deadline) {
+                close(client);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const char request[] = "[none()]\n";
+        char answer = 0;
+        const bool sent = write(client, request, sizeof request - 1) == sizeof request - 1;
+        while (sent && read(client, &answer, 1) == 1 && answer != '\n') {
+        }
+        close(client);
+        return answer == '\n';
+    }
+
+    bool ProbeShows(xcb_window_t window) {
+        const std::optional<std::pair<int, int>> origin = ProbeOrigin(window);
+        return origin &&
+               m_display.Pixels(window, origin->first, origin->second, 1, kProbeRows) == m_probe;
+    }
+
+    std::optional<double> AwaitFirstImage(Clock::time_point start) {
+        const auto deadline = start + std::chrono::seconds(20);
+        const std::optional<xcb_window_t> window = m_display.AwaitMappedWindow(deadline);
+        if (!window) {
+            return std::nullopt;
+        }
+        while (!ProbeShows(*window)) {
+            if (Clock::now() > deadline) {
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        if (!RequestAnswered(deadline)) {
+            return std::nullopt;
+        }
+        return outputbench::MillisecondsSince(start);
+    }
+
+    Workspace m_workspace;
+    Display m_display;
+    platform::Bitmap m_expected;
+    std::vector<std::uint32_t> m_probe;
+    std::optional<std::pair<int, int>> m_origin;
+};
+
+std::string Name(int threads) {
+    return "Start/threads:" + std::to_string(threads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    StartRig rig;
+    const int all = ColumnEngine(0).ThreadCount();
+    const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
+    for (const int threads : counts) {
+        rig.Run(threads);  // the first start finds the image in the window
+        outputbench::Register(Name(threads), [&rig, threads] {
+            return outputbench::Timing{rig.Run(threads), 0.0};
+        });
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    outputbench::FiguresReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const int threads : counts) {
+        const outputbench::Figures start = reporter.Of(Name(threads));
+        std::printf("summary: start threads=%d best_ms=%.1f median_ms=%.1f\n", threads, start.best,
+                    start.median);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
