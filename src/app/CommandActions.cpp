@@ -54,6 +54,8 @@ QAction* CommandActions::MakeAction(const CommandInfo& command, QMainWindow& win
         const QString prompt = QString::fromUtf8(command.prompt);
         action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
         action->setToolTip(prompt.section(QLatin1Char('\n'), 1, 1));
+        // A button is named by its tool tip ("Zoom In"), not by the menu's "In\tF2".
+        action->setIconText(action->toolTip());
     }
     if (command.help != nullptr) {
         action->setWhatsThis(QString::fromUtf8(command.help));

@@ -123,8 +123,8 @@ int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette
     return drawn;
 }
 
-void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& cachedImage,
-                    platform::DrawSurface& dc, const Palette& palette, RenderServices services) {
+int RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& cachedImage,
+                   platform::DrawSurface& dc, const Palette& palette, RenderServices services) {
     // Should the bitmap fail to come into being, the slot stays empty. Only columns drawn are
     // ever copied from it, so it is whitened only where Esc leaves columns undrawn.
     cachedImage.reset();
@@ -134,6 +134,7 @@ void RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& c
         const int drawn = RenderColumns(grid, *cachedImage, palette, services, &dc);
         cachedImage->FillRect(platform::Rect{drawn, 0, grid.columns, grid.columns},
                               platform::kWhite);
+        return drawn;
     } catch (...) {
         // A render that could not run leaves no blank image behind to pass for the picture.
         cachedImage.reset();
@@ -215,9 +216,9 @@ bool UserPressedEscape(platform::EscapeKeySource& keys) {
     return keys.IsMainWindowForeground();
 }
 
-void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
-                    std::unique_ptr<platform::Bitmap>& cachedImage, platform::DrawSurface& dc,
-                    RenderServices services) {
+std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+                                  std::unique_ptr<platform::Bitmap>& cachedImage,
+                                  platform::DrawSurface& dc, RenderServices services) {
     // Only a key still held, or a press from now on, may stop this render.
     services.keys.QueryEscapeKey();
     const bool printing = dc.IsPrinting();
@@ -225,17 +226,17 @@ void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
     BuildPalette(palette);
     if (cachedImage && !printing) {
         DrawCachedImage(*cachedImage, imageSize.cx, dc);
-        return;
+        return std::nullopt;
     }
     if (imageSize.cx < 1 || imageSize.cy < 1) {
-        return;  // an empty image has nothing to draw
+        return std::nullopt;  // an empty image has nothing to draw
     }
     const ColumnGrid grid = GridOf(region, imageSize);
     if (printing) {
         RenderToPage(grid, dc, palette, services);
-    } else {
-        RenderToScreen(grid, cachedImage, dc, palette, services);
+        return std::nullopt;
     }
+    return RenderToScreen(grid, cachedImage, dc, palette, services);
 }
 
 void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc) {

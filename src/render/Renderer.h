@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "model/StackItem.h"
 #include "platform/core/Bitmap.h"
@@ -22,9 +23,11 @@ bool UserPressedEscape(platform::EscapeKeySource& keys);
 
 // Draws the region on dc: renders into a new cached image and copies each finished column
 // on the screen, copies the cached image when there is one, or renders scaled onto a page.
-void DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
-                    std::unique_ptr<platform::Bitmap>& cachedImage, platform::DrawSurface& dc,
-                    RenderServices services);
+// Gives how many columns a new render on the screen drew (fewer than the image's width when
+// Esc stopped it), and nothing when it copied the cached image or drew a page.
+std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+                                  std::unique_ptr<platform::Bitmap>& cachedImage,
+                                  platform::DrawSurface& dc, RenderServices services);
 
 // Copies the width x width square of the cached image to (0, 0) of dc.
 void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc);

@@ -9,6 +9,7 @@
 #include "platform/qt/QtImages.h"
 #include "platform/qt/WaitCursor.h"
 #include "render/Renderer.h"
+#include "view/ImageDescription.h"
 
 CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent)
     : ScrollView(parent),
@@ -16,6 +17,7 @@ CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWid
       m_services(services),
       m_printing(*this, services.printers, services.previewHost, services.prompts),
       m_commands(BuildCommandHandlers()) {
+    setAccessibleName(QString::fromLatin1(kImageName));
     m_document.AddView(*this);
 }
 
@@ -48,7 +50,15 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
     SetScrollSizes(platform::Size{resolution, resolution});
     m_pBitmap.reset();
     m_selection.SetEmpty();
+    Describe(DrawingState::UnderWay);  // the paint that is due draws it
     Invalidate();
+}
+
+void CTessaronView::Describe(DrawingState state, int columnsDrawn) {
+    CStackItem region;
+    m_document.GetCurrentRegion(region);
+    setAccessibleDescription(
+        QString::fromStdString(ImageDescription(region, GetTotalSize().cx, state, columnsDrawn)));
 }
 
 void CTessaronView::OnDraw(platform::DrawSurface& dc) {
@@ -57,8 +67,11 @@ void CTessaronView::OnDraw(platform::DrawSurface& dc) {
     platform::WaitCursor wait;
     CStackItem region;
     m_document.GetCurrentRegion(region);
-    DrawMandelbrot(region, GetTotalSize(), m_pBitmap, dc,
-                   RenderServices{m_services.keys, m_services.engine});
+    const std::optional<int> drawn = DrawMandelbrot(
+        region, GetTotalSize(), m_pBitmap, dc, RenderServices{m_services.keys, m_services.engine});
+    if (drawn) {
+        Describe(*drawn < GetTotalSize().cx ? DrawingState::Stopped : DrawingState::Done, *drawn);
+    }
     if (m_selection.IsValid()) {
         m_selection.Draw(dc, true);
     }

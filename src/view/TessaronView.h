@@ -15,6 +15,10 @@
 #include "view/SelectionRect.h"
 
 class ColumnEngine;
+enum class DrawingState;
+
+// The image's name for screen readers; its description says what it shows.
+inline constexpr const char* kImageName = "Mandelbrot set image";
 
 // What the view draws, prints and reports with.
 struct ViewServices {
@@ -70,6 +74,7 @@ protected:
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
     void EmptyValidSelectionAndRepaint();
+    void Describe(DrawingState state, int columnsDrawn = 0);
 
     CSelectionRect m_selection;
     bool m_bTracking = false;

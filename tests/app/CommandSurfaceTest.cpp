@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -181,7 +182,7 @@ TEST_F(CommandSurfaceTest, KeysOfUnhandledCommandsReachNothing) {
     EXPECT_FALSE(document.IsModified());
 }
 
-TEST_F(CommandSurfaceTest, ToolBarHasTheEightButtonsInElevenSlotsWithTipsAndPictures) {
+TEST_F(CommandSurfaceTest, ToolBarHasTheEightButtonsInElevenSlotsWithTipsPicturesAndNames) {
     QToolBar& bar = frame.Actions().ToolBar();
     EXPECT_EQ(bar.iconSize(), QSize(16, 15));
     EXPECT_EQ(frame.toolBarArea(&bar), Qt::TopToolBarArea);
@@ -214,6 +215,9 @@ TEST_F(CommandSurfaceTest, ToolBarHasTheEightButtonsInElevenSlotsWithTipsAndPict
         auto* tool = qobject_cast<QToolButton*>(bar.widgetForAction(action));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->toolTip(), expected[i].second);
+        // A screen reader says the tool tip, not the menu text with its key.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(tool)->text(QAccessible::Name),
+                  expected[i].second);
         const QImage picture = action->icon().pixmap(QSize(16, 15)).toImage();
         EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32),
                   strip.copy(button * 16, 0, 16, 15).convertToFormat(QImage::Format_ARGB32))

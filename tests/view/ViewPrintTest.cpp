@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
 #include <regex>
 
 #include "ViewSupport.h"
@@ -118,6 +121,42 @@ TEST_F(ViewPrinting, PreviewTakesOverWithOnePageAndEndsBackInTheView) {
     EXPECT_FALSE(view.Printing().IsPreviewing());
     EXPECT_EQ(view.GetSelection().Edges(), Rect{});  // the view's activation emptied it
     EXPECT_FALSE(std::filesystem::exists(printers.file));
+}
+
+// Every button of the preview is reached from the keyboard: Alt and its letter press it, Tab
+// moves between them, and Print has the focus first.
+TEST_F(ViewPrinting, ThePreviewsButtonsTakeTheirMnemonicsAndTheFocus) {
+    ShowAndPaint();
+    view.Printing().OnFilePrintPreview();
+    platform::PreviewPanel* panel = view.Printing().Preview();
+    ASSERT_NE(panel, nullptr);
+    panel->resize(800, 400);  // wide enough for every button, none in the bar's overflow
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    auto* bar = panel->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList texts;
+    QSet<QChar> letters;
+    for (QAction* action : bar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        texts << button->text();
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->text().toStdString();
+        letters.insert(button->text().at(button->text().indexOf('&') + 1).toLower());
+    }
+    EXPECT_EQ(texts, QStringList({"&Print...", "&Next Page", "Pre&v Page", "&Two Page", "Zoom &In",
+                                  "Zoom O&ut", "&Close"}));
+    EXPECT_EQ(letters.size(), texts.size());  // no letter is taken twice
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == bar->widgetForAction(&panel->PrintAction()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // past the disabled page buttons
+    EXPECT_EQ(QApplication::focusWidget(), bar->widgetForAction(&panel->PageCountAction()));
+
+    QTest::keyClick(panel, Qt::Key_T, Qt::AltModifier);  // the button shows itself pressed first
+    ASSERT_EVENTUALLY(panel->PagesSideBySide() == 2);
+    EXPECT_EQ(qobject_cast<QToolButton*>(bar->widgetForAction(&panel->PageCountAction()))->text(),
+              "&One Page");
+    QTest::keyClick(panel, Qt::Key_C, Qt::AltModifier);
+    ASSERT_EVENTUALLY(previewHost.ended == 1);
 }
 
 TEST_F(ViewPrinting, PrintFromThePreviewEndsItAndPrintsThroughTheDialog) {

@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -144,6 +146,35 @@ TEST_F(TessaronView, TheWaitCursorShowsWhileTheImageIsDrawnAndGoesAfterwards) {
     // The render reads Esc once at its start and before each of the 100 columns.
     EXPECT_GE(std::count(shapes.begin(), shapes.end(), Qt::WaitCursor), 101);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A screen reader names the image and hears the region, the size and how far the drawing came.
+TEST_F(TessaronView, ScreenReadersHearTheRegionTheSizeAndTheDrawing) {
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->text(QAccessible::Name), "Mandelbrot set image");
+    const QString region = "Region left -2, top -1.25, side 2.5; 100 by 100 pixels; ";
+    QString during;
+    keys.onQuery = [&] {
+        if (during.isEmpty()) {
+            during = image->text(QAccessible::Description);
+        }
+    };
+    ShowAndPaint();
+    EXPECT_EQ(during, region + "drawing under way.");
+    EXPECT_EQ(image->text(QAccessible::Description), region + "drawn.");
+
+    keys.onQuery = {};
+    keys.pressAtQuery = keys.queries + 42;
+    document.UpdateAllViews(nullptr);
+    ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr && !view.IsPaintPending());
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QRegularExpression::escape(region) +
+                           "drawing stopped after (\\d+) of 100 columns\\.")
+            .match(image->text(QAccessible::Description));
+    ASSERT_TRUE(stopped.hasMatch()) << image->text(QAccessible::Description).toStdString();
+    EXPECT_GT(stopped.captured(1).toInt(), 0);
+    EXPECT_LT(stopped.captured(1).toInt(), 100);
 }
 
 TEST_F(TessaronView, ZoomOutWithOneRegionDoesNothing) {

@@ -17,12 +17,19 @@ PreviewPanel::PreviewPanel(std::unique_ptr<QPrinter> printer, int pagesSideBySid
             [this](QPrinter* pages) { m_handlers.paintPages(*pages); });
     connect(m_pPages, &QPrintPreviewWidget::previewChanged, this, &PreviewPanel::UpdateNavigation);
     QToolBar* bar = BuildBar();
+    m_pPrintButton = bar->widgetForAction(m_pPrint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_pPages, 1);
     SetPagesSideBySide(pagesSideBySide);
+}
+
+// The keyboard starts on Print, as a dialog's starts on its first button.
+void PreviewPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_pPrintButton->setFocus();
 }
 
 // The pages widget refers to the printer, so it goes first.
@@ -40,10 +47,20 @@ QToolBar* PreviewPanel::BuildBar() {
     m_pPageCount = bar->addAction(QString(), this,
                                   [this] { SetPagesSideBySide(m_nPagesSideBySide == 1 ? 2 : 1); });
     bar->addAction(tr("Zoom &In"), this, [this] { m_pPages->zoomIn(); });
-    bar->addAction(tr("Zoom &Out"), this, [this] { m_pPages->zoomOut(); });
+    bar->addAction(tr("Zoom O&ut"), this, [this] { m_pPages->zoomOut(); });
     m_pClose = bar->addAction(tr("&Close"), this, [this] { m_handlers.close(); });
     m_pClose->setShortcut(QKeySequence(Qt::Key_Escape));  // Esc leaves the preview, as elsewhere
+    for (QAction* action : bar->actions()) {
+        OfferFromTheKeyboard(*bar, *action);
+    }
     return bar;
+}
+
+// A tool-bar button shows its action's text without the mnemonic and takes no focus, unless
+// told: this one keeps the mnemonic, so Alt and the letter press it, and Tab reaches it.
+void PreviewPanel::OfferFromTheKeyboard(QToolBar& bar, QAction& action) {
+    action.setIconText(action.text());
+    bar.widgetForAction(&action)->setFocusPolicy(Qt::StrongFocus);
 }
 
 // The button offers the other layout: "Two Page" while one page shows.
@@ -52,6 +69,7 @@ void PreviewPanel::SetPagesSideBySide(int pages) {
     m_pPages->setViewMode(m_nPagesSideBySide == 1 ? QPrintPreviewWidget::SinglePageView
                                                   : QPrintPreviewWidget::FacingPagesView);
     m_pPageCount->setText(m_nPagesSideBySide == 1 ? tr("&Two Page") : tr("&One Page"));
+    m_pPageCount->setIconText(m_pPageCount->text());
     UpdateNavigation();
 }
 

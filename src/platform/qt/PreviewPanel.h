@@ -12,7 +12,8 @@ class QToolBar;
 namespace platform {
 
 // The print preview: its own bar (Print..., Next Page, Prev Page, One Page / Two Page,
-// Zoom In, Zoom Out, Close) over the pages laid out on the printer.
+// Zoom In, Zoom Out, Close) over the pages laid out on the printer. Each button has its
+// mnemonic and takes the keyboard's focus; Print has it first.
 class PreviewPanel final : public QWidget {
     Q_OBJECT
 
@@ -34,8 +35,12 @@ public:
     QAction& PrevPageAction() { return *m_pPrevPage; }
     QAction& PageCountAction() { return *m_pPageCount; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QToolBar* BuildBar();
+    static void OfferFromTheKeyboard(QToolBar& bar, QAction& action);
     void SetPagesSideBySide(int pages);
     void UpdateNavigation();
 
@@ -47,6 +52,7 @@ private:
     QAction* m_pPrevPage = nullptr;
     QAction* m_pPageCount = nullptr;
     QAction* m_pClose = nullptr;
+    QWidget* m_pPrintButton = nullptr;
     int m_nPagesSideBySide = 1;
 };
 
