@@ -13,6 +13,8 @@ struct Avx512Ops {
     static constexpr int kLanes = 8;
     // 32 registers hold x and y of eight vectors besides the constants.
     static constexpr int kVectorsInFlight = 8;
+    // Two vectors share one test of their escapes (one KORTEST of both masks).
+    static constexpr int kVectorsPerTest = 2;
 
     static Vec Splat(double value) { return _mm512_set1_pd(value); }
     static Vec Load(const double* from) { return _mm512_load_pd(from); }
@@ -25,6 +27,8 @@ struct Avx512Ops {
     static Mask AtLeast(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
     static Mask Above(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static int Bits(Mask m) { return m; }
+    // Whether a lane of either mask is set.
+    static bool AnyLane(Mask a, Mask b) { return _kortestz_mask8_u8(a, b) == 0; }
     static Vec Retire(Vec v, Mask m) {
         return _mm512_mask_mov_pd(v, m, _mm512_castsi512_pd(_mm512_set1_epi64(-1)));
     }

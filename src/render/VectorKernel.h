@@ -75,6 +75,19 @@ void StoreLaneByLane(std::uint16_t* indices, int lanes, int beyond, std::uint16_
     }
 }
 
+// Writes the indices of the lanes that stopped at this step (escapedIndex where beyond 4, else 0)
+// and retires them, making their next iterate NaN; returns how many stopped.
+template <class Ops>
+int RecordStops(typename Ops::Vec magnitude, typename Ops::Mask stopped, typename Ops::Vec four,
+                std::uint16_t escapedIndex, std::uint16_t* indices, typename Ops::Vec& x,
+                typename Ops::Vec& y) {
+    const int lanes = Ops::Bits(stopped);
+    Ops::StoreEscapes(indices, lanes, Ops::Above(magnitude, four), escapedIndex);
+    x = Ops::Retire(x, stopped);
+    y = Ops::Retire(y, stopped);
+    return CountLanes<Ops>(lanes);
+}
+
 // Iterates the rows of one group in step; indices points at the group's first row.
 template <class Ops>
 void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* escapeIndex,
@@ -104,29 +117,66 @@ void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* 
     }
     int remaining = group.rows;
     for (std::int32_t count = 0;; ++count) {
-#pragma GCC unroll 8
-        for (int j = 0; j < kVectors; ++j) {
-            // x*x and y*y serve both the escape test of this iterate and the next iterate.
-            Vec xx = Ops::Mul(x[j], x[j]);
-            Vec yy = Ops::Mul(y[j], y[j]);
-            const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), four));
-            if (__builtin_expect(lanes != 0, 0)) {
-                // Recomputed here rather than kept from the test, which would hold two more
-                // registers through the fast path.
-                asm("" : "+v"(xx), "+v"(yy));
-                const Vec magnitude = Ops::Add(xx, yy);
-                // Exactly 4 stops the iteration but does not count as escaped: black.
-                Ops::StoreEscapes(indices + j * kLanes, lanes, Ops::Above(magnitude, four),
-                                  escapeIndex[count]);
-                remaining -= CountLanes<Ops>(lanes);
-                // The stopped lanes become NaN, which never escapes again.
-                const Mask stopped = Ops::AtLeast(magnitude, four);
-                xx = Ops::Retire(xx, stopped);
-                y[j] = Ops::Retire(y[j], stopped);
+        if constexpr (Ops::kVectorsPerTest == 2) {
+            // Two vectors at a time share one test of their escapes: fewer branches, and each
+            // taken one handles both. The pair's next iterates are computed first; lanes that
+            // stopped at this step then become NaN, which never escapes again.
+#pragma GCC unroll 4
+            for (int j = 0; j < kVectors; j += 2) {
+                const int k = j + 1 < kVectors ? j + 1 : j;
+                // x*x and y*y serve both the escape test of this iterate and the next iterate.
+                const Vec xxJ = Ops::Mul(x[j], x[j]);
+                const Vec yyJ = Ops::Mul(y[j], y[j]);
+                const Vec xxK = Ops::Mul(x[k], x[k]);
+                const Vec yyK = Ops::Mul(y[k], y[k]);
+                const Vec magnitudeJ = Ops::Add(xxJ, yyJ);
+                const Vec magnitudeK = Ops::Add(xxK, yyK);
+                const Mask stoppedJ = Ops::AtLeast(magnitudeJ, four);
+                const Mask stoppedK = Ops::AtLeast(magnitudeK, four);
+                y[j] =
+                    Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), Ops::Load(group.ci + j * kLanes));
+                x[j] = Ops::Add(Ops::Sub(xxJ, yyJ), cr);
+                if (k != j) {
+                    y[k] = Ops::Add(Ops::Mul(Ops::Mul(x[k], two), y[k]),
+                                    Ops::Load(group.ci + k * kLanes));
+                    x[k] = Ops::Add(Ops::Sub(xxK, yyK), cr);
+                }
+                if (__builtin_expect(Ops::AnyLane(stoppedJ, stoppedK), 0)) {
+                    // Exactly 4 stops the iteration but does not count as escaped: black.
+                    remaining -= RecordStops<Ops>(magnitudeJ, stoppedJ, four, escapeIndex[count],
+                                                  indices + j * kLanes, x[j], y[j]);
+                    if (k != j) {
+                        remaining -=
+                            RecordStops<Ops>(magnitudeK, stoppedK, four, escapeIndex[count],
+                                             indices + k * kLanes, x[k], y[k]);
+                    }
+                }
             }
-            const Vec ci = Ops::Load(group.ci + j * kLanes);
-            y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), ci);
-            x[j] = Ops::Add(Ops::Sub(xx, yy), cr);
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < kVectors; ++j) {
+                // x*x and y*y serve both the escape test of this iterate and the next iterate.
+                Vec xx = Ops::Mul(x[j], x[j]);
+                Vec yy = Ops::Mul(y[j], y[j]);
+                const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), four));
+                if (__builtin_expect(lanes != 0, 0)) {
+                    // Recomputed here rather than kept from the test, which would hold two more
+                    // registers through the fast path.
+                    asm("" : "+v"(xx), "+v"(yy));
+                    const Vec magnitude = Ops::Add(xx, yy);
+                    // Exactly 4 stops the iteration but does not count as escaped: black.
+                    Ops::StoreEscapes(indices + j * kLanes, lanes, Ops::Above(magnitude, four),
+                                      escapeIndex[count]);
+                    remaining -= CountLanes<Ops>(lanes);
+                    // The stopped lanes become NaN, which never escapes again.
+                    const Mask stopped = Ops::AtLeast(magnitude, four);
+                    xx = Ops::Retire(xx, stopped);
+                    y[j] = Ops::Retire(y[j], stopped);
+                }
+                const Vec ci = Ops::Load(group.ci + j * kLanes);
+                y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), ci);
+                x[j] = Ops::Add(Ops::Sub(xx, yy), cr);
+            }
         }
         if (remaining == 0 || count + 1 == kMaxIterations) {
             return;
