@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "ColumnKernels.h"
 #include "ProcessorFeatures.h"
@@ -106,6 +107,7 @@ ColumnEngine::ColumnEngine(int threads, Kernel kernel)
 }
 
 ColumnEngine::~ColumnEngine() {
+    AwaitPreparation();
     StopHelpers();
 }
 
@@ -159,15 +161,12 @@ ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
     if (m_bActive) {
         throw std::logic_error("A column job is already running.");
     }
+    AwaitPreparation();
     m_grid = grid;
     m_grid.columns = std::max(grid.columns, 0);
     m_grid.rows = std::max(grid.rows, 0);
     const auto columns = static_cast<std::size_t>(m_grid.columns);
-    m_indices.resize(columns * static_cast<std::size_t>(m_grid.rows));
-    if (m_nReadyCapacity < columns) {
-        m_columnReady = std::make_unique<std::atomic<std::int32_t>[]>(columns);
-        m_nReadyCapacity = columns;
-    }
+    SizeBuffers(columns, static_cast<std::size_t>(m_grid.rows));
     for (std::size_t i = 0; i < columns; ++i) {
         m_columnReady[i].store(0, std::memory_order_relaxed);
     }
@@ -178,6 +177,47 @@ ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
     m_jobState.store(((m_jobState.load() >> 1) + 1) << 1 | 1u);
     m_jobState.notify_all();
     return Job(*this);
+}
+
+void ColumnEngine::SizeBuffers(std::size_t columns, std::size_t rows) {
+    m_indices.resize(columns * rows);
+    if (m_nReadyCapacity < columns) {
+        m_columnReady = std::make_unique<std::atomic<std::int32_t>[]>(columns);
+        m_nReadyCapacity = columns;
+    }
+}
+
+void ColumnEngine::Prepare(std::int32_t columns, std::int32_t rows,
+                           std::function<void()> alsoThen) {
+    AwaitPreparation();
+    if (m_bActive) {
+        return;  // the job's buffers are in use
+    }
+    const auto wantedColumns = static_cast<std::size_t>(std::max(columns, 0));
+    const auto wantedRows = static_cast<std::size_t>(std::max(rows, 0));
+    try {
+        m_preparation = std::thread([this, wantedColumns, wantedRows, alsoThen] {
+            try {
+                SizeBuffers(wantedColumns, wantedRows);
+                // One write a page makes the kernel give the pages now rather than during a job.
+                constexpr std::size_t kPerPage = 4096 / sizeof(std::uint16_t);
+                for (std::size_t i = 0; i < m_indices.size(); i += kPerPage) {
+                    m_indices[i] = 0;
+                }
+                if (alsoThen) {
+                    alsoThen();
+                }
+            } catch (...) {  // out of memory: Start tries again and reports it
+            }
+        });
+    } catch (const std::system_error&) {  // no thread to spare: Start does the work
+    }
+}
+
+void ColumnEngine::AwaitPreparation() {
+    if (m_preparation.joinable()) {
+        m_preparation.join();
+    }
 }
 
 void ColumnEngine::RunHelper() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <thread>
@@ -59,6 +60,13 @@ public:
     // Starts computing the grid's columns; one job at a time (std::logic_error otherwise).
     Job Start(const ColumnGrid& grid);
 
+    // Readies the buffers for a grid of this size on a thread of its own, faulting their pages
+    // in, then runs alsoThen there; the caller goes on meanwhile (showing a window, say), and
+    // the next Start waits for it. A failure there only leaves the work to Start.
+    void Prepare(std::int32_t columns, std::int32_t rows, std::function<void()> alsoThen = {});
+    // Waits until a Prepare in progress has ended.
+    void AwaitPreparation();
+
 private:
     void StartHelpers(int count);
     void StopHelpers();
@@ -68,6 +76,7 @@ private:
     bool ComputeUnclaimedColumn();
     std::span<const std::uint16_t> TakeColumn(std::int32_t column);
     void StopJob();
+    void SizeBuffers(std::size_t columns, std::size_t rows);
 
     Kernel m_kernelKind;
     ColumnKernel m_kernel;
@@ -91,4 +100,5 @@ private:
     std::atomic<bool> m_bShuttingDown{false};
     bool m_bActive = false;  // only the engine's owner starts and stops jobs
     std::vector<std::thread> m_helpers;
+    std::thread m_preparation;
 };

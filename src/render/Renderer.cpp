@@ -7,6 +7,7 @@
 
 #include "ColumnEngine.h"
 #include "Palette.h"
+#include "platform/core/LargePages.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ int RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& ca
     // Should the bitmap fail to come into being, the slot stays empty. Only columns drawn are
     // ever copied from it, so it is whitened only where Esc leaves columns undrawn.
     cachedImage.reset();
+    services.engine.AwaitPreparation();  // which may be readying the image's memory
     cachedImage = std::make_unique<platform::Bitmap>(grid.columns, grid.columns,
                                                      platform::Bitmap::Unfilled{});
     try {
@@ -237,6 +239,16 @@ std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size image
         return std::nullopt;
     }
     return RenderToScreen(grid, cachedImage, dc, palette, services);
+}
+
+void PrepareToDraw(platform::Size imageSize, ColumnEngine& engine) {
+    if (imageSize.cx < 1 || imageSize.cy < 1) {
+        return;
+    }
+    // The cached image is square, as wide as the image (RenderToScreen).
+    const auto side = static_cast<std::size_t>(imageSize.cx);
+    engine.Prepare(imageSize.cx, imageSize.cy,
+                   [side] { platform::PrepareLarge(side * side * sizeof(std::uint32_t)); });
 }
 
 void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc) {

@@ -29,5 +29,9 @@ std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size image
                                   std::unique_ptr<platform::Bitmap>& cachedImage,
                                   platform::DrawSurface& dc, RenderServices services);
 
+// Readies, in the background, the engine's buffers and the memory of the cached image for the
+// next render at this size, so that its first columns do not wait for fresh pages.
+void PrepareToDraw(platform::Size imageSize, ColumnEngine& engine);
+
 // Copies the width x width square of the cached image to (0, 0) of dc.
 void DrawCachedImage(const platform::Bitmap& image, int width, platform::DrawSurface& dc);

@@ -49,6 +49,7 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
     const std::int32_t resolution = m_document.GetResolution();
     SetScrollSizes(platform::Size{resolution, resolution});
     m_pBitmap.reset();
+    PrepareToDraw(GetTotalSize(), m_services.engine);
     m_selection.SetEmpty();
     Describe(DrawingState::UnderWay);  // the paint that is due draws it
     Invalidate();

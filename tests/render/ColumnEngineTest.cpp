@@ -147,6 +147,20 @@ TEST(ColumnEngine, AStoppedJobLeavesTheEngineReadyForTheNext) {
     EXPECT_EQ(FirstDifference(EngineIndices(engine, grid), ReferenceIndices(grid), grid.rows), "");
 }
 
+TEST(ColumnEngine, AJobAfterItsBuffersWerePreparedGivesTheSameImage) {
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 301);
+    ColumnEngine engine(3);
+    bool ranAfterwards = false;
+    engine.Prepare(grid.columns, grid.rows, [&ranAfterwards] { ranAfterwards = true; });
+    EXPECT_EQ(FirstDifference(EngineIndices(engine, grid), ReferenceIndices(grid), grid.rows), "");
+    EXPECT_TRUE(ranAfterwards);
+    // Prepared for a smaller image, then asked for a larger one.
+    engine.Prepare(7, 7);
+    const ColumnGrid larger = SquareGrid(-2.0, -1.25, 2.5, 409);
+    EXPECT_EQ(FirstDifference(EngineIndices(engine, larger), ReferenceIndices(larger), larger.rows),
+              "");
+}
+
 TEST(ColumnEngine, RefusesAColumnBeyondTheImage) {
     ColumnEngine engine(2);
     ColumnEngine::Job job = engine.Start(SquareGrid(-2.0, -1.25, 2.5, 1));

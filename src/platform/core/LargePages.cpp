@@ -89,4 +89,17 @@ void FreeLarge(void* block, std::size_t bytes) noexcept {
     }
 }
 
+void PrepareLarge(std::size_t bytes) {
+    if (bytes < kHugePage) {
+        return;
+    }
+    void* block = AllocateLarge(bytes);
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // One write a page is enough to make the kernel give the page now.
+    for (std::size_t offset = 0; offset < length; offset += 4096) {
+        static_cast<volatile char*>(block)[offset] = 0;
+    }
+    FreeLarge(block, bytes);
+}
+
 }  // namespace platform

@@ -14,6 +14,10 @@ namespace platform {
 // std::bad_alloc when no memory is left.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes) noexcept;
+// Faults in a block of this size (2 MiB or more) and keeps it for the next AllocateLarge of the
+// same size, unless a block of that size is already kept: the first image then finds its pages
+// in memory. Throws std::bad_alloc when no memory is left.
+void PrepareLarge(std::size_t bytes);
 
 // A standard allocator over AllocateLarge. Elements made without a value are left
 // uninitialised, so that resizing a buffer that is written in full before it is read costs
