@@ -5,46 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <stdexcept>
 
-#include "OutputBench.h"
+#include "WholeSetDocument.h"
 #include "app/render-cli/ImageExport.h"
-#include "model/TessaronDoc.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/Profile.h"
-#include "render/Renderer.h"
 
 extern char** environ;
 
 namespace {
 
-using outputbench::kSide;
-
-class NoPrompts : public platform::UserPrompts {
-public:
-    Answer ShowMessage(const std::string& text, Icon, Buttons) override {
-        throw std::runtime_error(text);
-    }
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-};
-
-// A document of the whole set at 2000 x 2000 in a folder of its own.
-class Workspace {
-public:
-    Workspace() {
-        platform::MemoryProfile profile;
-        CTessaronDoc document(profile);
-        document.SetResolution(kSide);
-        NoPrompts prompts;
-        platform::DocumentFiles(document, prompts).OnSaveDocument(Document());
-    }
-    std::string Document() const { return File("whole-set.tsn"); }
-    std::string File(const char* name) const { return m_dir.filePath(name).toStdString(); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using outputbench::Workspace;
 
 // Runs tessaron-render and waits for it: the time of the whole process in milliseconds.
 double RunRenderer(const Workspace& workspace, int threads, const char* outputName) {
@@ -68,18 +38,6 @@ double RunRenderer(const Workspace& workspace, int threads, const char* outputNa
     return ms;
 }
 
-// The image the renderer writes, rendered once.
-platform::Bitmap WholeSetImage() {
-    platform::NoEscapeKeySource keys;
-    ColumnEngine engine;
-    std::unique_ptr<platform::Bitmap> image;
-    platform::Bitmap screen(1, 1);
-    platform::BitmapSurface surface(screen);
-    DrawMandelbrot(CStackItem{}, platform::Size{kSide, kSide}, image, surface,
-                   RenderServices{keys, engine});
-    return *image;
-}
-
 std::string Name(const char* what, int threads) {
     return std::string(what) + "/threads:" + std::to_string(threads);
 }
@@ -101,7 +59,7 @@ int main(int argc, char** argv) {
             return outputbench::Timing{RunRenderer(workspace, threads, "out.png"), compute};
         });
     }
-    const platform::Bitmap image = WholeSetImage();
+    const platform::Bitmap image = outputbench::WholeSetImage();
     outputbench::Register("WritePpm", [&workspace, &image] {
         const auto start = std::chrono::steady_clock::now();
         if (!WriteImage(image, workspace.File("written.ppm"), "ppm").empty()) {

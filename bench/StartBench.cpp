@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,62 +19,15 @@
 #include <stdexcept>
 #include <thread>
 
-#include "OutputBench.h"
-#include "model/TessaronDoc.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/Profile.h"
-#include "render/Renderer.h"
+#include "WholeSetDocument.h"
 
 extern char** environ;
 
 namespace {
 
-using outputbench::kSide;
 using Clock = std::chrono::steady_clock;
 
-class NoPrompts : public platform::UserPrompts {
-public:
-    Answer ShowMessage(const std::string& text, Icon, Buttons) override {
-        throw std::runtime_error(text);
-    }
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-};
-
-class NoEscapeKey : public platform::EscapeKeySource {
-public:
-    platform::KeyReport QueryEscapeKey() override { return {}; }
-    bool IsMainWindowForeground() const override { return false; }
-};
-
-// The image the program shows, as the screen's 32-bit words.
-platform::Bitmap ExpectedImage() {
-    NoEscapeKey keys;
-    ColumnEngine engine;
-    std::unique_ptr<platform::Bitmap> image;
-    platform::Bitmap screen(1, 1);
-    platform::BitmapSurface surface(screen);
-    DrawMandelbrot(CStackItem{}, platform::Size{kSide, kSide}, image, surface,
-                   RenderServices{keys, engine});
-    return *image;
-}
-
-// A home of its own with the document in it.
-class Workspace {
-public:
-    Workspace() {
-        platform::MemoryProfile profile;
-        CTessaronDoc document(profile);
-        document.SetResolution(kSide);
-        NoPrompts prompts;
-        platform::DocumentFiles(document, prompts).OnSaveDocument(Document());
-        mkdir(Path("runtime").c_str(), 0700);
-    }
-    std::string Document() const { return m_dir.filePath("whole-set.tsn").toStdString(); }
-    std::string Path(const char* name) const { return m_dir.filePath(name).toStdString(); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using outputbench::Workspace;
 
 // A connection to the display that sees windows appear and reads their pixels.
 class Display {
@@ -151,7 +103,8 @@ constexpr int kProbeRows = 100;
 
 class StartRig {
 public:
-    StartRig() : m_expected(ExpectedImage()) {
+    StartRig() : m_expected(outputbench::WholeSetImage()) {
+        mkdir(m_workspace.File("runtime").c_str(), 0700);
         for (int v = 0; v < kProbeRows; ++v) {
             m_probe.push_back(m_expected.Row(kProbeTop + v)[kProbeColumn] & 0x00FFFFFF);
         }
@@ -193,10 +146,10 @@ private:
                 variables.push_back(text);
             }
         }
-        variables.push_back("HOME=" + m_workspace.Path("home"));
-        variables.push_back("XDG_CONFIG_HOME=" + m_workspace.Path("config"));
-        variables.push_back("XDG_DATA_HOME=" + m_workspace.Path("data"));
-        variables.push_back("XDG_RUNTIME_DIR=" + m_workspace.Path("runtime"));
+        variables.push_back("HOME=" + m_workspace.File("home"));
+        variables.push_back("XDG_CONFIG_HOME=" + m_workspace.File("config"));
+        variables.push_back("XDG_DATA_HOME=" + m_workspace.File("data"));
+        variables.push_back("XDG_RUNTIME_DIR=" + m_workspace.File("runtime"));
         variables.push_back("TESSARON_THREADS=" + threads);
         return variables;
     }
@@ -230,7 +183,7 @@ private:
     bool RequestAnswered(Clock::time_point deadline) const {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = m_workspace.Path("runtime") + "/tessaron.system";
+        const std::string path = m_workspace.File("runtime") + "/tessaron.system";
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         const int client = socket(AF_UNIX, SOCK_STREAM, 0);
         while (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
