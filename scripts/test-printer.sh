@@ -67,18 +67,32 @@ start() {
     write_config
     cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
         </dev/null >>"$dir/log/cupsd.out" 2>&1 &
-    echo $! >"$dir/cupsd.pid"
+    local pid=$!
+    echo "$pid" >"$dir/cupsd.pid"
     export CUPS_SERVER="$dir/cups.sock"
-    for _ in $(seq 100); do
-        lpstat -r >/dev/null 2>&1 && break
+    # A loaded machine may take a while to start the scheduler: wait while it runs, up to a
+    # minute. lpstat -r ends with 0 either way; only its words tell.
+    local deadline=$((SECONDS + 60))
+    until [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            rm -f "$dir/cupsd.pid"  # its number may soon be another process's
+            echo "$0: the CUPS scheduler did not start; see $dir/log" >&2
+            cat "$dir/log/cupsd.out" >&2
+            exit 1
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$0: the CUPS scheduler did not start within a minute; see $dir/log" >&2
+            exit 1
+        fi
         sleep 0.1
     done
-    if ! lpstat -r >/dev/null 2>&1; then
-        echo "$0: the CUPS scheduler did not start; see $dir/log" >&2
+    # lpadmin warns that printer drivers are deprecated: what it says is shown only on failure.
+    local said
+    if ! said=$(lpadmin -p "$queue" -E -v "cups-pdf:/$queue" \
+        -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1); then
+        echo "$0: the queue could not be added: $said" >&2
         exit 1
     fi
-    lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-        2>/dev/null
     lpadmin -d "$queue"
     echo "CUPS_SERVER=$CUPS_SERVER"
     echo "PRINTER=$queue"
@@ -94,8 +108,8 @@ stop() {
         pid=$(cat "$dir/cupsd.pid")
         kill "$pid" 2>/dev/null || true
         # The scheduler still writes its state as it ends: wait, so that DIR can be removed.
-        for _ in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break
+        local deadline=$((SECONDS + 60))
+        while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
             sleep 0.1
         done
         rm -f "$dir/cupsd.pid"

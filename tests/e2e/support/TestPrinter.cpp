@@ -9,14 +9,30 @@ namespace e2e {
 namespace {
 
 const QString kScript = QStringLiteral(TESSARON_SOURCE_DIR "/scripts/test-printer.sh");
+// The script waits up to a minute for the scheduler of a loaded machine.
+constexpr std::chrono::seconds kStartPatience{90};
+
+// Why the script did not start the printer, also where it said nothing.
+QString StartFailure(const ToolResult& started) {
+    const QString said = QString::fromLocal8Bit(started.err).trimmed();
+    if (!started.finished) {
+        return QStringLiteral("the test printer did not start within %1 s: %2")
+            .arg(kStartPatience.count())
+            .arg(said);
+    }
+    return said.isEmpty()
+               ? QStringLiteral("the test printer did not start (status %1)").arg(started.exitCode)
+               : said;
+}
 
 }  // namespace
 
-TestPrinter::TestPrinter(const QString& folder) : m_folder(folder) {
-    const ToolResult started = RunTool(kScript, {QStringLiteral("start"), folder},
-                                       QProcessEnvironment::systemEnvironment());
+TestPrinter::TestPrinter(const QString& folder, const QProcessEnvironment& environment)
+    : m_folder(folder) {
+    const ToolResult started =
+        RunTool(kScript, {QStringLiteral("start"), folder}, environment, {}, kStartPatience);
     if (!started.Ok()) {
-        m_failure = QString::fromLocal8Bit(started.err);
+        m_failure = StartFailure(started);
         return;
     }
     for (const QString& line : QString::fromLocal8Bit(started.out).split(QLatin1Char('\n'))) {

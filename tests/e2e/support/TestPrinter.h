@@ -11,7 +11,9 @@ namespace e2e {
 // cups-pdf queue, the default printer of the programs that print with its environment.
 class TestPrinter {
 public:
-    explicit TestPrinter(const QString& folder);
+    // Starts it with the scheduler and tools found on the environment's PATH.
+    explicit TestPrinter(const QString& folder, const QProcessEnvironment& environment =
+                                                    QProcessEnvironment::systemEnvironment());
     TestPrinter(const TestPrinter&) = delete;
     TestPrinter& operator=(const TestPrinter&) = delete;
     ~TestPrinter();
