@@ -14,6 +14,8 @@ struct Avx2Ops {
     static constexpr int kVectorsInFlight = 5;
     // Each vector tests its own escapes: a shared test would need more than 16 registers.
     static constexpr int kVectorsPerTest = 1;
+    // Every step tests its escapes.
+    static constexpr int kStepsPerTest = 1;
 
     static Vec Splat(double value) { return _mm256_set1_pd(value); }
     static Vec Load(const double* from) { return _mm256_load_pd(from); }

@@ -15,6 +15,8 @@ struct Avx512Ops {
     static constexpr int kVectorsInFlight = 8;
     // Two vectors share one test of their escapes (one KORTEST of both masks).
     static constexpr int kVectorsPerTest = 2;
+    // Escapes are tested every fourth step, and the steps redone where one escaped.
+    static constexpr int kStepsPerTest = 8;
 
     static Vec Splat(double value) { return _mm512_set1_pd(value); }
     static Vec Load(const double* from) { return _mm512_load_pd(from); }
@@ -26,6 +28,10 @@ struct Avx512Ops {
     // Where a >= b, or a > b; false for NaN.
     static Mask AtLeast(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
     static Mask Above(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    // Where a >= b or either is NaN, among the given lanes only.
+    static Mask NotBelow(int lanes, Vec a, Vec b) {
+        return _mm512_mask_cmp_pd_mask(static_cast<Mask>(lanes), a, b, _CMP_NLT_UQ);
+    }
     static int Bits(Mask m) { return m; }
     // Whether a lane of either mask is set.
     static bool AnyLane(Mask a, Mask b) { return _kortestz_mask8_u8(a, b) == 0; }

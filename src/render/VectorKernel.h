@@ -75,112 +75,302 @@ void StoreLaneByLane(std::uint16_t* indices, int lanes, int beyond, std::uint16_
     }
 }
 
-// Writes the indices of the lanes that stopped at this step (escapedIndex where beyond 4, else 0)
-// and retires them, making their next iterate NaN; returns how many stopped.
+// The state of one group while it iterates; all of it stays in registers once the steps
+// below are inlined into IterateGroup.
 template <class Ops>
-int RecordStops(typename Ops::Vec magnitude, typename Ops::Mask stopped, typename Ops::Vec four,
-                std::uint16_t escapedIndex, std::uint16_t* indices, typename Ops::Vec& x,
-                typename Ops::Vec& y) {
+struct GroupRun {
+    using Vec = typename Ops::Vec;
+    static constexpr int kVectors = Ops::kVectorsInFlight;
+
+    const Group<Ops>& group;
+    const std::uint16_t* escapeIndex;
+    std::uint16_t* indices;  // at the group's first row
+    Vec cr;
+    Vec four;
+    Vec two;
+    Vec x[kVectors];
+    Vec y[kVectors];
+    int remaining;  // rows that did not stop
+    // The lanes of each vector that did not stop, kept where escape tests are deferred.
+    int live[kVectors];
+};
+
+template <class Ops>
+typename Ops::Vec RowCi(const GroupRun<Ops>& run, int j) {
+    return Ops::Load(run.group.ci + j * Ops::kLanes);
+}
+
+// Writes the indices of the lanes of vector j that stopped at this count (escapedIndex where
+// beyond 4, else 0) and retires them, making their next iterate NaN.
+template <class Ops>
+[[gnu::always_inline]] inline void RecordStops(GroupRun<Ops>& run, int j,
+                                               typename Ops::Vec magnitude,
+                                               typename Ops::Mask stopped, std::int32_t count) {
     const int lanes = Ops::Bits(stopped);
-    Ops::StoreEscapes(indices, lanes, Ops::Above(magnitude, four), escapedIndex);
-    x = Ops::Retire(x, stopped);
-    y = Ops::Retire(y, stopped);
-    return CountLanes<Ops>(lanes);
+    // Exactly 4 stops the iteration but does not count as escaped: black.
+    Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes, Ops::Above(magnitude, run.four),
+                      run.escapeIndex[count]);
+    run.x[j] = Ops::Retire(run.x[j], stopped);
+    run.y[j] = Ops::Retire(run.y[j], stopped);
+    run.remaining -= CountLanes<Ops>(lanes);
+    if constexpr (Ops::kStepsPerTest > 1) {
+        run.live[j] &= ~lanes;
+    }
+}
+
+// One step of every vector, testing each iterate before computing the next, as the plain loop.
+template <class Ops>
+[[gnu::always_inline]] inline void CheckedStep(GroupRun<Ops>& run, std::int32_t count) {
+    using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
+    constexpr int kVectors = Ops::kVectorsInFlight;
+    Vec* x = run.x;
+    Vec* y = run.y;
+    if constexpr (Ops::kVectorsPerTest == 2) {
+        // Two vectors at a time share one test of their escapes: fewer branches, and each
+        // taken one handles both. The pair's next iterates are computed first; lanes that
+        // stopped at this step then become NaN, which never escapes again.
+#pragma GCC unroll 4
+        for (int j = 0; j < kVectors; j += 2) {
+            const int k = j + 1 < kVectors ? j + 1 : j;
+            // x*x and y*y serve both the escape test of this iterate and the next iterate.
+            const Vec xxJ = Ops::Mul(x[j], x[j]);
+            const Vec yyJ = Ops::Mul(y[j], y[j]);
+            const Vec xxK = Ops::Mul(x[k], x[k]);
+            const Vec yyK = Ops::Mul(y[k], y[k]);
+            const Vec magnitudeJ = Ops::Add(xxJ, yyJ);
+            const Vec magnitudeK = Ops::Add(xxK, yyK);
+            const Mask stoppedJ = Ops::AtLeast(magnitudeJ, run.four);
+            const Mask stoppedK = Ops::AtLeast(magnitudeK, run.four);
+            y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
+            x[j] = Ops::Add(Ops::Sub(xxJ, yyJ), run.cr);
+            if (k != j) {
+                y[k] = Ops::Add(Ops::Mul(Ops::Mul(x[k], run.two), y[k]), RowCi(run, k));
+                x[k] = Ops::Add(Ops::Sub(xxK, yyK), run.cr);
+            }
+            if (__builtin_expect(Ops::AnyLane(stoppedJ, stoppedK), 0)) {
+                RecordStops(run, j, magnitudeJ, stoppedJ, count);
+                if (k != j) {
+                    RecordStops(run, k, magnitudeK, stoppedK, count);
+                }
+            }
+        }
+    } else {
+#pragma GCC unroll 8
+        for (int j = 0; j < kVectors; ++j) {
+            // x*x and y*y serve both the escape test of this iterate and the next iterate.
+            Vec xx = Ops::Mul(x[j], x[j]);
+            Vec yy = Ops::Mul(y[j], y[j]);
+            const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), run.four));
+            if (__builtin_expect(lanes != 0, 0)) {
+                // Recomputed here rather than kept from the test, which would hold two more
+                // registers through the fast path.
+                asm("" : "+v"(xx), "+v"(yy));
+                const Vec magnitude = Ops::Add(xx, yy);
+                // Exactly 4 stops the iteration but does not count as escaped: black.
+                Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes,
+                                  Ops::Above(magnitude, run.four), run.escapeIndex[count]);
+                run.remaining -= CountLanes<Ops>(lanes);
+                // The stopped lanes become NaN, which never escapes again.
+                const Mask stopped = Ops::AtLeast(magnitude, run.four);
+                xx = Ops::Retire(xx, stopped);
+                y[j] = Ops::Retire(y[j], stopped);
+            }
+            y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
+            x[j] = Ops::Add(Ops::Sub(xx, yy), run.cr);
+        }
+    }
+}
+
+// Checked steps for the counts [from, to); false once every row stopped.
+template <class Ops>
+[[gnu::always_inline]] inline bool CheckedSteps(GroupRun<Ops>& run, std::int32_t from,
+                                                std::int32_t to) {
+    for (std::int32_t count = from; count < to; ++count) {
+        CheckedStep(run, count);
+        if (run.remaining == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The iterates of every vector at one count, kept to come back to.
+template <class Ops>
+struct Snapshot {
+    alignas(64) double x[Group<Ops>::kRows];
+    alignas(64) double y[Group<Ops>::kRows];
+    std::int32_t count;
+};
+
+template <class Ops>
+[[gnu::always_inline]] inline void Save(const GroupRun<Ops>& run, Snapshot<Ops>& to,
+                                        std::int32_t count) {
+#pragma GCC unroll 8
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        Ops::Store(to.x + j * Ops::kLanes, run.x[j]);
+        Ops::Store(to.y + j * Ops::kLanes, run.y[j]);
+    }
+    to.count = count;
+}
+
+template <class Ops>
+[[gnu::always_inline]] inline void Restore(GroupRun<Ops>& run, const Snapshot<Ops>& from) {
+#pragma GCC unroll 8
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        run.x[j] = Ops::Load(from.x + j * Ops::kLanes);
+        run.y[j] = Ops::Load(from.y + j * Ops::kLanes);
+    }
+}
+
+// One step of every vector with no test. Where doubleBySum, 2x is x + x, on the adders: steps
+// without a test leave them spare.
+template <class Ops>
+[[gnu::always_inline]] inline void UncheckedStep(GroupRun<Ops>& run, bool doubleBySum) {
+    using Vec = typename Ops::Vec;
+#pragma GCC unroll 8
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const Vec xx = Ops::Mul(run.x[j], run.x[j]);
+        const Vec yy = Ops::Mul(run.y[j], run.y[j]);
+        const Vec doubled =
+            doubleBySum ? Ops::Add(run.x[j], run.x[j]) : Ops::Mul(run.x[j], run.two);
+        run.y[j] = Ops::Add(Ops::Mul(doubled, run.y[j]), RowCi(run, j));
+        run.x[j] = Ops::Add(Ops::Sub(xx, yy), run.cr);
+    }
+}
+
+// One step of every vector that only notes, without stopping any, whether a live lane's iterate
+// is at least 4 or not a number.
+template <class Ops>
+[[gnu::always_inline]] inline bool NotingStep(GroupRun<Ops>& run) {
+    using Vec = typename Ops::Vec;
+    int noted = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const Vec xx = Ops::Mul(run.x[j], run.x[j]);
+        const Vec yy = Ops::Mul(run.y[j], run.y[j]);
+        noted |= Ops::Bits(Ops::NotBelow(run.live[j], Ops::Add(xx, yy), run.four));
+        run.y[j] = Ops::Add(Ops::Mul(Ops::Mul(run.x[j], run.two), run.y[j]), RowCi(run, j));
+        run.x[j] = Ops::Add(Ops::Sub(xx, yy), run.cr);
+    }
+    return noted != 0;
+}
+
+// Whether a lane that did not stop is among the given ones.
+template <class Ops>
+bool AnyLive(const GroupRun<Ops>& run, const int (&lanes)[Ops::kVectorsInFlight]) {
+    int any = 0;
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        any |= run.live[j] & lanes[j];
+    }
+    return any != 0;
+}
+
+// Marks the group's rows live, and returns in wide the lanes whose |c| is not below 2 - 1e-6
+// (or not a number), which the deferred test does not cover.
+template <class Ops>
+void MarkLiveAndWide(GroupRun<Ops>& run, int (&wide)[Ops::kVectorsInFlight]) {
+    using Vec = typename Ops::Vec;
+    // Below (2 - 1e-6)^2.
+    const Vec nearFour = Ops::Splat(3.999996);
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const int lanesLeft = run.group.rows - j * Ops::kLanes;
+        run.live[j] = lanesLeft <= 0             ? 0
+                      : lanesLeft >= Ops::kLanes ? (1 << Ops::kLanes) - 1
+                                                 : (1 << lanesLeft) - 1;
+        const Vec ci = RowCi(run, j);
+        const Vec square = Ops::Add(Ops::Mul(run.cr, run.cr), Ops::Mul(ci, ci));
+        wide[j] = Ops::Bits(Ops::NotBelow(run.live[j], square, nearFour));
+    }
+}
+
+// From the exact iterates at count, a test every kStepsPerTest steps, which spares the adders
+// most magnitudes and compares. Where |c| < 2 - 1e-6, once an iterate's magnitude reaches 4
+// every later one reaches 4 or is not a number, rounding included: a clean test proves that no
+// lane stopped since the last clean one. After a test that is not clean, the group goes back
+// to the last clean state and redoes the steps up to that test, checked; returns the count
+// after them, or kMaxIterations once the group is done.
+template <class Ops>
+std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
+    constexpr int kSteps = Ops::kStepsPerTest;
+    // A test and kSteps steps take 4 kSteps multiplies and 3 kSteps + 2 adds or compares: with
+    // 2x as x + x in this many steps, both units have the same work.
+    constexpr int kSummedSteps = (kSteps - 2) / 2;
+    Snapshot<Ops> snapshots[2];
+    int clean = 0;  // the snapshot of the last clean test
+    Save(run, snapshots[clean], count);
+    bool noted = false;
+    for (; count + kSteps < kMaxIterations; count += kSteps) {
+        Save(run, snapshots[clean ^ 1], count);
+        noted = NotingStep(run);
+        if (__builtin_expect(noted, 0)) {
+            break;
+        }
+        clean ^= 1;
+#pragma GCC unroll 8
+        for (int step = 1; step < kSteps; ++step) {
+            UncheckedStep(run, step % 2 == 1 && step < 2 * kSummedSteps);
+        }
+    }
+    // Fewer than kSteps counts are left, or a test was not clean: checked.
+    if (!noted && !NotingStep(run)) {
+        CheckedSteps(run, count + 1, kMaxIterations);
+        return kMaxIterations;
+    }
+    Restore(run, snapshots[clean]);
+    return CheckedSteps(run, snapshots[clean].count, count + 1) ? count + 1 : kMaxIterations;
+}
+
+// Checked steps while a wide lane lives and until no row stopped for a few steps, as in the
+// first steps, where many rows stop; deferred tests between.
+template <class Ops>
+void DeferredSteps(GroupRun<Ops>& run) {
+    // Steps with no row stopped before the first deferred test, and after a test that was not
+    // clean, where more rows are likely to stop soon.
+    constexpr int kFirstQuietSteps = 8;
+    constexpr int kLaterQuietSteps = 16;
+    int wide[Ops::kVectorsInFlight];
+    MarkLiveAndWide(run, wide);
+    int quietSteps = kFirstQuietSteps;
+    for (std::int32_t count = 0; count < kMaxIterations; quietSteps = kLaterQuietSteps) {
+        for (int quiet = 0; quiet < quietSteps || AnyLive(run, wide); ++count) {
+            const int before = run.remaining;
+            if (count == kMaxIterations || !CheckedSteps(run, count, count + 1)) {
+                return;
+            }
+            quiet = run.remaining == before ? quiet + 1 : 0;
+        }
+        if (count < kMaxIterations) {
+            count = DeferredBlocks(run, count);
+        }
+    }
 }
 
 // Iterates the rows of one group in step; indices points at the group's first row.
 template <class Ops>
 void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* escapeIndex,
                   std::uint16_t* indices) {
-    using Vec = typename Ops::Vec;
-    using Mask = typename Ops::Mask;
-    constexpr int kLanes = Ops::kLanes;
     constexpr int kVectors = Ops::kVectorsInFlight;
-    const Vec cr = Ops::Splat(crValue);
-    const Vec four = Ops::Splat(4.0);
+    GroupRun<Ops> run{group,           escapeIndex, indices, Ops::Splat(crValue), Ops::Splat(4.0),
+                      Ops::Splat(2.0), {},          {},      group.rows,          {}};
     // Kept opaque so that the compiler does not turn 2x back into x + x: the adder is the
     // busier unit, and the product is exactly the sum.
-    Vec two = Ops::Splat(2.0);
-    asm("" : "+v"(two));
-    Vec x[kVectors];
-    Vec y[kVectors];
+    asm("" : "+v"(run.two));
     const bool padded = group.rows < Group<Ops>::kRows;
 #pragma GCC unroll 8
     for (int j = 0; j < kVectors; ++j) {
         // The first iterate from z = 0 is 0 + c.
-        x[j] = Ops::Add(Ops::Splat(0.0), cr);
-        y[j] = Ops::Add(Ops::Splat(0.0), Ops::Load(group.ci + j * kLanes));
+        run.x[j] = Ops::Add(Ops::Splat(0.0), run.cr);
+        run.y[j] = Ops::Add(Ops::Splat(0.0), RowCi(run, j));
         if (padded) {
-            x[j] = Ops::Or(x[j], Ops::Load(group.padding + j * kLanes));
-            y[j] = Ops::Or(y[j], Ops::Load(group.padding + j * kLanes));
+            run.x[j] = Ops::Or(run.x[j], Ops::Load(group.padding + j * Ops::kLanes));
+            run.y[j] = Ops::Or(run.y[j], Ops::Load(group.padding + j * Ops::kLanes));
         }
     }
-    int remaining = group.rows;
-    for (std::int32_t count = 0;; ++count) {
-        if constexpr (Ops::kVectorsPerTest == 2) {
-            // Two vectors at a time share one test of their escapes: fewer branches, and each
-            // taken one handles both. The pair's next iterates are computed first; lanes that
-            // stopped at this step then become NaN, which never escapes again.
-#pragma GCC unroll 4
-            for (int j = 0; j < kVectors; j += 2) {
-                const int k = j + 1 < kVectors ? j + 1 : j;
-                // x*x and y*y serve both the escape test of this iterate and the next iterate.
-                const Vec xxJ = Ops::Mul(x[j], x[j]);
-                const Vec yyJ = Ops::Mul(y[j], y[j]);
-                const Vec xxK = Ops::Mul(x[k], x[k]);
-                const Vec yyK = Ops::Mul(y[k], y[k]);
-                const Vec magnitudeJ = Ops::Add(xxJ, yyJ);
-                const Vec magnitudeK = Ops::Add(xxK, yyK);
-                const Mask stoppedJ = Ops::AtLeast(magnitudeJ, four);
-                const Mask stoppedK = Ops::AtLeast(magnitudeK, four);
-                y[j] =
-                    Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), Ops::Load(group.ci + j * kLanes));
-                x[j] = Ops::Add(Ops::Sub(xxJ, yyJ), cr);
-                if (k != j) {
-                    y[k] = Ops::Add(Ops::Mul(Ops::Mul(x[k], two), y[k]),
-                                    Ops::Load(group.ci + k * kLanes));
-                    x[k] = Ops::Add(Ops::Sub(xxK, yyK), cr);
-                }
-                if (__builtin_expect(Ops::AnyLane(stoppedJ, stoppedK), 0)) {
-                    // Exactly 4 stops the iteration but does not count as escaped: black.
-                    remaining -= RecordStops<Ops>(magnitudeJ, stoppedJ, four, escapeIndex[count],
-                                                  indices + j * kLanes, x[j], y[j]);
-                    if (k != j) {
-                        remaining -=
-                            RecordStops<Ops>(magnitudeK, stoppedK, four, escapeIndex[count],
-                                             indices + k * kLanes, x[k], y[k]);
-                    }
-                }
-            }
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < kVectors; ++j) {
-                // x*x and y*y serve both the escape test of this iterate and the next iterate.
-                Vec xx = Ops::Mul(x[j], x[j]);
-                Vec yy = Ops::Mul(y[j], y[j]);
-                const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), four));
-                if (__builtin_expect(lanes != 0, 0)) {
-                    // Recomputed here rather than kept from the test, which would hold two more
-                    // registers through the fast path.
-                    asm("" : "+v"(xx), "+v"(yy));
-                    const Vec magnitude = Ops::Add(xx, yy);
-                    // Exactly 4 stops the iteration but does not count as escaped: black.
-                    Ops::StoreEscapes(indices + j * kLanes, lanes, Ops::Above(magnitude, four),
-                                      escapeIndex[count]);
-                    remaining -= CountLanes<Ops>(lanes);
-                    // The stopped lanes become NaN, which never escapes again.
-                    const Mask stopped = Ops::AtLeast(magnitude, four);
-                    xx = Ops::Retire(xx, stopped);
-                    y[j] = Ops::Retire(y[j], stopped);
-                }
-                const Vec ci = Ops::Load(group.ci + j * kLanes);
-                y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], two), y[j]), ci);
-                x[j] = Ops::Add(Ops::Sub(xx, yy), cr);
-            }
-        }
-        if (remaining == 0 || count + 1 == kMaxIterations) {
-            return;
-        }
+    if constexpr (Ops::kStepsPerTest > 1) {
+        DeferredSteps(run);
+    } else {
+        CheckedSteps(run, 0, kMaxIterations);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "ReferenceImage.h"
 #include "platform/core/ProcessorCount.h"
 #include "render/ColumnEngine.h"
+#include "render/EscapeTime.h"
 
 namespace {
 
@@ -22,6 +24,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 ColumnGrid SquareGrid(double left, double top, double side, std::int32_t size) {
     return ColumnGrid{Corner{left, top}, side / static_cast<double>(size), size, size};
 }
+
+constexpr std::int32_t kNeckRows = 10007;
+constexpr double kNeckStep = 2.5 / kNeckRows;
+constexpr ColumnGrid kNeckStrip{Corner{-0.75 - kNeckStep, 0.0}, kNeckStep, 3, kNeckRows};
 
 struct ImageCase {
     const char* name;
@@ -51,6 +57,10 @@ const ImageCase kImages[] = {
     {"Zoom1e-14", SquareGrid(-0.4987e-14, 0.99999999999999501, 1e-14, 997)},
     // Column 512 and row 512 sample -2 + 0i exactly, whose first iterate has |z|^2 = 4.
     {"TipAtMinus2", SquareGrid(-2.0 - 0x1p-11, -0x1p-11, 0x1p-10, 1024)},
+    // Up the line through the neck at -0.75, where rows stop after ever more iterates: rows
+    // stop at every count, so at every place within the steps between deferred escape tests,
+    // beside rows in the same vectors that run on.
+    {"StopsAtEveryCount", kNeckStrip},
 };
 
 // The reference of each image is computed once, however many engines compare with it.
@@ -107,6 +117,19 @@ TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
             "")
             << image.name;
     }
+}
+
+TEST(EngineImages, TheNeckStripStopsRowsAtEveryCount) {
+    std::vector<bool> seen(kMaxIterations, false);
+    for (std::int32_t u = 0; u < kNeckStrip.columns; ++u) {
+        for (std::int32_t v = 0; v < kNeckStrip.rows; ++v) {
+            std::int32_t count = 0;
+            if (MandelbrotIterate(u, v, kNeckStrip.step, kNeckStrip.corner, count) > 4.0) {
+                seen[count] = true;
+            }
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
 }
 
 TEST_P(EngineMatchesTheScalarLoop, KeepsTheBoundaryPixelsThatContractionWouldChange) {
