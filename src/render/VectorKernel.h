@@ -370,7 +370,14 @@ void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* 
     if constexpr (Ops::kStepsPerTest > 1) {
         DeferredSteps(run);
     } else {
-        CheckedSteps(run, 0, kMaxIterations);
+        // As one loop rather than CheckedSteps, which keeps the narrower kernels' iterates in
+        // registers and their ci loads in memory.
+        for (std::int32_t count = 0;; ++count) {
+            CheckedStep(run, count);
+            if (run.remaining == 0 || count + 1 == kMaxIterations) {
+                return;
+            }
+        }
     }
 }
 
