@@ -55,12 +55,14 @@ TEST_F(StartingUp, WindowlessCommandsRunWhereTheDisplayCannotBeReached) {
     }
 }
 
-// What the running program answers to one request sent as a script would, with socat.
+// What the running program answers to one request sent as the README's socat example sends it.
 QString SendRequest(const QString& socket, const QString& request,
                     const QProcessEnvironment& environment) {
-    const e2e::ToolResult reply = e2e::RunTool(
-        QStringLiteral("socat"), {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + socket},
-        environment, (request + QLatin1Char('\n')).toUtf8());
+    const e2e::ToolResult reply =
+        e2e::RunTool(QStringLiteral("socat"),
+                     {QStringLiteral("-t"), QStringLiteral("10"), QStringLiteral("-"),
+                      QStringLiteral("UNIX-CONNECT:") + socket},
+                     environment, (request + QLatin1Char('\n')).toUtf8());
     return QString::fromUtf8(reply.out).trimmed();
 }
 
