@@ -14,9 +14,9 @@
 #include "OutputBench.h"
 #include "app/AppStrings.h"
 #include "app/MainFrame.h"
-#include "platform/core/Profile.h"
-#include "platform/qt/CreateEscapeKeySource.h"
-#include "platform/qt/QtUserPrompts.h"
+#include "platform/dialogs/QtUserPrompts.h"
+#include "platform/document/Profile.h"
+#include "platform/keys/CreateEscapeKeySource.h"
 
 namespace outputbench {
 

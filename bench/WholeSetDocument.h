@@ -10,9 +10,9 @@
 
 #include "OutputBench.h"
 #include "model/TessaronDoc.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/EscapeKeySource.h"
-#include "platform/core/Profile.h"
+#include "platform/document/DocumentFiles.h"
+#include "platform/document/Profile.h"
+#include "platform/keys/EscapeKeySource.h"
 #include "render/Renderer.h"
 
 namespace outputbench {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "platform/core/CommandLineInfo.h"
+#include "platform/process/CommandLineInfo.h"
 
 namespace {
 

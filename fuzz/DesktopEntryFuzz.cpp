@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "platform/core/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
 
 namespace {
 

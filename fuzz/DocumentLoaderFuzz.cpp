@@ -5,11 +5,11 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "model/ModelSupport.h"
 #include "model/Resolution.h"
 #include "model/TessaronDoc.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/Profile.h"
+#include "platform/document/DocumentFiles.h"
+#include "platform/document/Profile.h"
+#include "support/ModelSupport.h"
 
 namespace {
 

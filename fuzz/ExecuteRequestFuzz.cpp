@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/core/ExecuteRequest.h"
+#include "platform/requests/ExecuteRequest.h"
 
 namespace {
 

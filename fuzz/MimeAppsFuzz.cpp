@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "platform/core/MimeAppsList.h"
+#include "platform/desktop/MimeAppsList.h"
 
 namespace {
 

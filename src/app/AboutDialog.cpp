@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/qt/PixelArt.h"
+#include "platform/drawing/PixelArt.h"
 
 namespace {
 

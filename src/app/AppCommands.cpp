@@ -2,7 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/MainFrame.h"
-#include "platform/core/CommandIds.h"
+#include "model/CommandIds.h"
 
 CAppCommands::CAppCommands(CMainFrame& frame)
     : m_frame(frame),

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/qt/CommandRouter.h"
+#include "platform/commands/CommandRouter.h"
 
 class CMainFrame;
 

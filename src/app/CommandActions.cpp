@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "platform/qt/PixelArt.h"
+#include "platform/drawing/PixelArt.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "platform/qt/CommandRouter.h"
+#include "platform/commands/CommandRouter.h"
 
 class QAction;
 class QMainWindow;

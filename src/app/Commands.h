@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "platform/core/CommandIds.h"
+#include "model/CommandIds.h"
 
 // One command as the user meets it: its menu entry, keys, prompt, help and tool-bar button.
 struct CommandInfo {

@@ -1,7 +1,7 @@
 #include "DesktopIdentity.h"
 
 #include "app/AppStrings.h"
-#include "platform/qt/PixelArt.h"
+#include "platform/drawing/PixelArt.h"
 
 namespace {
 

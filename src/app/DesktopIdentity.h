@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/DesktopEntry.h"
-#include "platform/core/DocTemplate.h"
-#include "platform/qt/DesktopRegistration.h"
+#include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/DesktopRegistration.h"
+#include "platform/document/DocTemplate.h"
 
 // How the program is known to the desktop, the same at start-up and in the installed files.
 platform::DesktopType TessaronDesktopType(const platform::DocTemplate& docTemplate);

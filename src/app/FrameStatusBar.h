@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "platform/qt/LockKeySource.h"
+#include "platform/keys/LockKeySource.h"
 
 class QAction;
 class QLabel;

@@ -9,12 +9,12 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
-#include "app/FloatingBarReshaper.h"
 #include "app/FrameStatusBar.h"
-#include "app/HelpKeyFilter.h"
-#include "app/HelpTopics.h"
 #include "app/WebSite.h"
-#include "platform/core/CommandIds.h"
+#include "model/CommandIds.h"
+#include "platform/help/HelpKeyFilter.h"
+#include "platform/help/HelpTopics.h"
+#include "platform/windows/FloatingBarReshaper.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "app/CommandActions.h"
 #include "model/TessaronDoc.h"
-#include "platform/core/DocTemplate.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/Profile.h"
-#include "platform/qt/CommandRouter.h"
-#include "platform/qt/LockKeySource.h"
-#include "platform/qt/PrintJob.h"
+#include "platform/commands/CommandRouter.h"
+#include "platform/document/DocTemplate.h"
+#include "platform/document/DocumentFiles.h"
+#include "platform/document/Profile.h"
+#include "platform/keys/LockKeySource.h"
+#include "platform/printing/PrintJob.h"
 #include "view/TessaronView.h"
 
 class FrameStatusBar;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <span>
 
-#include "platform/core/CommandTarget.h"
-#include "platform/core/RecentFileList.h"
+#include "platform/commands/CommandTarget.h"
+#include "platform/document/RecentFileList.h"
 
 class CMainFrame;
 class QAction;

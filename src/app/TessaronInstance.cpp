@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "app/DesktopIdentity.h"
-#include "app/FileDrops.h"
-#include "platform/core/Profile.h"
+#include "platform/document/Profile.h"
+#include "platform/windows/FileDrops.h"
 
 namespace {
 

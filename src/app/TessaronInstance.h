@@ -12,12 +12,12 @@
 #include "app/RecentFileMenu.h"
 #include "app/RequestPrompts.h"
 #include "model/TessaronDoc.h"
-#include "platform/core/CommandLineInfo.h"
-#include "platform/core/DocTemplate.h"
-#include "platform/core/ExecuteRequest.h"
-#include "platform/core/RecentFileList.h"
-#include "platform/qt/DesktopRegistration.h"
-#include "platform/qt/RemoteRequestServer.h"
+#include "platform/desktop/DesktopRegistration.h"
+#include "platform/document/DocTemplate.h"
+#include "platform/document/RecentFileList.h"
+#include "platform/process/CommandLineInfo.h"
+#include "platform/requests/ExecuteRequest.h"
+#include "platform/requests/RemoteRequestServer.h"
 
 // What the running program is given to work with, so that tests can give their own.
 struct InstanceServices {

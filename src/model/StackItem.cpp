@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/core/Archive.h"
+#include "platform/document/Archive.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "Resolution.h"
 #include "SettingsPrompt.h"
-#include "platform/core/Archive.h"
-#include "platform/core/CommandIds.h"
-#include "platform/core/Profile.h"
+#include "model/CommandIds.h"
+#include "platform/document/Archive.h"
+#include "platform/document/Profile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "StackItem.h"
-#include "platform/core/CommandTarget.h"
-#include "platform/core/Document.h"
-#include "platform/core/Geometry.h"
+#include "platform/commands/CommandTarget.h"
+#include "platform/document/Document.h"
+#include "platform/drawing/Geometry.h"
 
 namespace platform {
 class Profile;

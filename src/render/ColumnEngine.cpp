@@ -11,7 +11,7 @@
 
 #include "ColumnKernels.h"
 #include "ProcessorFeatures.h"
-#include "platform/core/ProcessorCount.h"
+#include "platform/process/ProcessorCount.h"
 
 namespace {
 

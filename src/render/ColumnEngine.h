@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ColumnGrid.h"
-#include "platform/core/LargePages.h"
+#include "platform/drawing/LargePages.h"
 
 // Computes the palette indices of an image column by column, in SIMD lanes down each column
 // and on several threads, giving exactly the indices of the plain per-pixel loop. Helper

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 // The 512 colours of the image: entry 64 r + 8 g + b has the levels r, g and b of red, green
 // and blue, each level k from 0 to 7 being 255 k / 7.

@@ -7,7 +7,7 @@
 
 #include "ColumnEngine.h"
 #include "Palette.h"
-#include "platform/core/LargePages.h"
+#include "platform/drawing/LargePages.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "model/StackItem.h"
-#include "platform/core/Bitmap.h"
-#include "platform/core/DrawSurface.h"
-#include "platform/core/EscapeKeySource.h"
-#include "platform/core/Geometry.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/DrawSurface.h"
+#include "platform/drawing/Geometry.h"
+#include "platform/keys/EscapeKeySource.h"
 
 class ColumnEngine;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/core/DrawSurface.h"
-#include "platform/core/Geometry.h"
+#include "platform/drawing/DrawSurface.h"
+#include "platform/drawing/Geometry.h"
 
 // The square the user drags over the image, in image coordinates (right and bottom excluded).
 // The owning view supplies the image size and the scroll position.

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "model/Resolution.h"
-#include "platform/core/DecimalInteger.h"
-#include "platform/qt/DialogUnits.h"
-#include "platform/qt/QtUserPrompts.h"
+#include "platform/dialogs/DialogUnits.h"
+#include "platform/dialogs/QtUserPrompts.h"
+#include "platform/text/DecimalInteger.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/qt/UpDownControl.h"
+#include "platform/dialogs/UpDownControl.h"
 
 class QLabel;
 class QLineEdit;

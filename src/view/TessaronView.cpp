@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QPrinter>
 
-#include "platform/core/CommandIds.h"
-#include "platform/qt/QtImages.h"
-#include "platform/qt/WaitCursor.h"
+#include "model/CommandIds.h"
+#include "platform/drawing/QtImages.h"
+#include "platform/windows/WaitCursor.h"
 #include "render/Renderer.h"
 #include "view/ImageDescription.h"
 

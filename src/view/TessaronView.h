@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "model/TessaronDoc.h"
-#include "platform/core/CommandTarget.h"
-#include "platform/core/Document.h"
-#include "platform/core/EscapeKeySource.h"
-#include "platform/core/UserPrompts.h"
-#include "platform/qt/PrintCommands.h"
-#include "platform/qt/PrintJob.h"
-#include "platform/qt/ScrollView.h"
+#include "platform/commands/CommandTarget.h"
+#include "platform/document/Document.h"
+#include "platform/drawing/ScrollView.h"
+#include "platform/keys/EscapeKeySource.h"
+#include "platform/printing/PrintCommands.h"
+#include "platform/printing/PrintJob.h"
+#include "platform/prompts/UserPrompts.h"
 #include "view/SelectionRect.h"
 
 class ColumnEngine;

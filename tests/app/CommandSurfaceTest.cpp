@@ -27,8 +27,8 @@
 #include "app/AboutDialog.h"
 #include "app/CommandActions.h"
 #include "app/FrameStatusBar.h"
-#include "app/HelpTopics.h"
-#include "platform/core/CommandIds.h"
+#include "model/CommandIds.h"
+#include "platform/help/HelpTopics.h"
 
 namespace {
 

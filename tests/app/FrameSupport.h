@@ -14,7 +14,7 @@
 #include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "model/SettingsPrompt.h"
-#include "platform/qt/LockKeySource.h"
+#include "platform/keys/LockKeySource.h"
 #include "support/QtWait.h"
 #include "support/TestSupport.h"
 #include "view/ViewSupport.h"

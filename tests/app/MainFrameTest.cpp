@@ -21,8 +21,8 @@
 #include "FrameSupport.h"
 #include "app/Commands.h"
 #include "app/TessaronApp.h"
+#include "model/CommandIds.h"
 #include "model/SettingsPrompt.h"
-#include "platform/core/CommandIds.h"
 #include "support/QtWait.h"
 
 namespace {

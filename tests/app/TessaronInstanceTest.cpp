@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/AppStrings.h"
-#include "model/ModelSupport.h"
-#include "platform/core/Profile.h"
+#include "platform/document/Profile.h"
+#include "support/ModelSupport.h"
 #include "support/QtModal.h"
 #include "support/QtWait.h"
 #include "support/RawSocketClient.h"

@@ -1,8 +1,8 @@
 #include <QSettings>
 #include <thread>
 
-#include "model/ModelSupport.h"
 #include "support/E2eTest.h"
+#include "support/ModelSupport.h"
 
 namespace {
 

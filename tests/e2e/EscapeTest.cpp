@@ -1,7 +1,7 @@
 #include <sched.h>
 
-#include "model/ModelSupport.h"
 #include "support/E2eTest.h"
+#include "support/ModelSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QFile>
 
-#include "model/ModelSupport.h"
 #include "support/E2eTest.h"
+#include "support/ModelSupport.h"
 
 namespace {
 

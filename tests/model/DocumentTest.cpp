@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "model/ModelSupport.h"
-#include "platform/core/Profile.h"
+#include "platform/document/Profile.h"
+#include "support/ModelSupport.h"
 
 using modelsupport::Bytes;
 using modelsupport::FixedLayout;

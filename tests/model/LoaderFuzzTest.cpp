@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "model/ModelSupport.h"
 #include "model/Resolution.h"
-#include "platform/core/DocumentFiles.h"
-#include "platform/core/Profile.h"
+#include "platform/document/DocumentFiles.h"
+#include "platform/document/Profile.h"
+#include "support/ModelSupport.h"
 
 using modelsupport::Bytes;
 

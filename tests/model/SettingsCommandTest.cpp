@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/ModelSupport.h"
+#include "model/CommandIds.h"
 #include "model/Resolution.h"
 #include "model/SettingsPrompt.h"
-#include "platform/core/CommandIds.h"
-#include "platform/core/Profile.h"
+#include "platform/document/Profile.h"
+#include "support/ModelSupport.h"
 
 using modelsupport::FixedLayout;
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <limits>
 
-#include "model/ModelSupport.h"
+#include "support/ModelSupport.h"
 
 using modelsupport::Bytes;
 using modelsupport::Record;

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "ReferenceImage.h"
-#include "platform/core/ProcessorCount.h"
+#include "platform/process/ProcessorCount.h"
 #include "render/ColumnEngine.h"
 #include "render/EscapeTime.h"
 

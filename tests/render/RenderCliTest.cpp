@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "model/ModelSupport.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
+#include "support/ModelSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/UserPrompts.h"
+#include "platform/prompts/UserPrompts.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/core/Geometry.h"
+#include "platform/drawing/Geometry.h"
 
 namespace platform {
 // Shows rectangles as (left, top, right, bottom) in test failures.

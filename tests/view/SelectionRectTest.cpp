@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RectPrinting.h"
-#include "platform/core/Bitmap.h"
-#include "platform/core/DrawSurface.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/DrawSurface.h"
 #include "view/SelectionRect.h"
 
 namespace {

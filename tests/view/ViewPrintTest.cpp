@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "ViewSupport.h"
-#include "platform/qt/PrinterSurface.h"
+#include "platform/printing/PrinterSurface.h"
 #include "support/QtWait.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "RectPrinting.h"
 #include "model/TessaronDoc.h"
-#include "platform/core/Profile.h"
-#include "platform/qt/PrintJob.h"
+#include "platform/document/Profile.h"
+#include "platform/printing/PrintJob.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 #include "support/QtWait.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "ViewSupport.h"
-#include "platform/core/CommandIds.h"
-#include "platform/qt/CommandRouter.h"
+#include "model/CommandIds.h"
+#include "platform/commands/CommandRouter.h"
 #include "support/QtWait.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
-#include "platform/core/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
 
 namespace {
 

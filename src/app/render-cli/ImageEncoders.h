@@ -4,7 +4,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/core/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 // Encoders of a bitmap as a 24-bit image file. Each hands its bytes to the sink a few rows at a
 // time, so no second copy of the image is held; a sink that returns false ends the encoding.

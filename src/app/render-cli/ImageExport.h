@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 // The image format for the output file's extension ("png", "ppm" or "bmp"), or an empty
 // string when the extension is none of these.

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "platform/core/Profile.h"
+#include "platform/document/Profile.h"
 
 namespace platform {
 

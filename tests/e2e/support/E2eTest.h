@@ -13,7 +13,7 @@
 #include "Program.h"
 #include "TestPrinter.h"
 #include "XServer.h"
-#include "model/ModelSupport.h"
+#include "support/ModelSupport.h"
 
 namespace e2e {
 

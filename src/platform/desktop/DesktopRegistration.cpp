@@ -1,0 +1,303 @@
+#include "DesktopRegistration.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "platform/desktop/MimeAppsList.h"
+#include "platform/desktop/MimeGlobs.h"
+#include "platform/document/FileWriter.h"
+
+namespace platform {
+namespace {
+
+QString FolderOrDefault(const char* variable, const QString& fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback;
+}
+
+std::string LocalName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The file's bytes, empty when there is none; nothing when something else is there (a named
+// pipe, a folder) or it cannot be read, which is then left alone.
+std::optional<std::string> ReadIfFile(const QString& path) {
+    std::vector<std::uint8_t> bytes;
+    const FileError error = ReadFileBytes(LocalName(path), bytes);
+    if (error != FileError::None && error != FileError::NotFound) {
+        return std::nullopt;
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Writes the file whole or not at all; an unchanged file is left alone, and so is anything at
+// the path that is not a regular file.
+bool WriteIfChanged(const QString& path, const std::string& content, bool& changed) {
+    const std::optional<std::string> old = ReadIfFile(path);
+    if (old == content) {
+        return true;
+    }
+    if (!old || !QDir().mkpath(QFileInfo(path).path()) ||
+        SaveFileBytes(LocalName(path), BytesOf(content)) != FileError::None) {
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+// Removes a file or a link; anything else at the path is not ours and stays. True when one
+// was removed.
+bool RemoveIfFile(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) && QFile::remove(path);
+}
+
+std::string Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The desktop's tools take a moment at most; one that takes longer is stopped, since its caches
+// are rebuilt on the next change.
+constexpr int kToolMilliseconds = 2000;
+
+void RunIfInstalled(const std::vector<std::pair<QString, QStringList>>& tools) {
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const auto& [tool, arguments] : tools) {
+        const QString path = QStandardPaths::findExecutable(tool);
+        if (path.isEmpty()) {
+            continue;
+        }
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->setStandardOutputFile(QProcess::nullDevice());
+        running.back()->setStandardErrorFile(QProcess::nullDevice());
+        running.back()->start(path, arguments);
+    }
+    QDeadlineTimer deadline(kToolMilliseconds);
+    for (const std::unique_ptr<QProcess>& process : running) {
+        process->waitForFinished(static_cast<int>(deadline.remainingTime()));
+    }
+}
+
+}  // namespace
+
+DesktopFolders DesktopFolders::FromEnvironment() {
+    QStringList dataDirs;
+    for (const QString& folder : qEnvironmentVariable("XDG_DATA_DIRS").split(':')) {
+        if (QDir::isAbsolutePath(folder)) {
+            dataDirs.push_back(folder);
+        }
+    }
+    if (dataDirs.isEmpty()) {
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    }
+    return {FolderOrDefault("XDG_DATA_HOME", QStringLiteral("/.local/share")),
+            FolderOrDefault("XDG_CONFIG_HOME", QStringLiteral("/.config")), dataDirs};
+}
+
+QString DesktopRegistration::DesktopEntryPath() const {
+    return m_folders.dataHome + QStringLiteral("/applications/") +
+           QString::fromStdString(DesktopId(m_type));
+}
+
+QString DesktopRegistration::MimePackagePath() const {
+    return m_folders.dataHome + QStringLiteral("/mime/packages/") +
+           QString::fromStdString(m_type.appId) + QStringLiteral(".xml");
+}
+
+QString DesktopRegistration::MimeAppsListPath() const {
+    return m_folders.configHome + QStringLiteral("/mimeapps.list");
+}
+
+QString DesktopRegistration::LauncherPath() const {
+    return m_folders.dataHome + '/' + QString::fromStdString(m_type.appId) + '/' +
+           QString::fromStdString(m_type.appName).toLower();
+}
+
+QString DesktopRegistration::IconPath(const char* context, const QString& name, int size) const {
+    return QStringLiteral("%1/icons/hicolor/%2x%2/%3/%4.png")
+        .arg(m_folders.dataHome)
+        .arg(size)
+        .arg(QLatin1String(context), name);
+}
+
+void DesktopRegistration::Register(const QString& program, const DesktopIcons& icons) const {
+    if (IsInstalledFor(program)) {
+        if (RemoveUserCopies()) {
+            RefreshCaches();
+        }
+        return;
+    }
+    bool changed = false;
+    QString execProgram;
+    const bool written =
+        WriteIfChanged(MimePackagePath(), MimePackageText(m_type, !PatternTakenElsewhere()),
+                       changed) &&
+        WriteIcons(icons, changed) && WriteLauncher(program, execProgram, changed) &&
+        WriteIfChanged(DesktopEntryPath(), DesktopEntryText(m_type, LocalName(execProgram)),
+                       changed) &&
+        WriteDefaultApplication(changed);
+    (void)written;  // a failure skips the remaining entries and nothing more
+    if (changed) {
+        RefreshCaches();
+    }
+}
+
+// The desktop takes the first entry of the name along the installed folders; it serves when it
+// starts this very program, as the user's own copy would, and the MIME package beside it is
+// the one an installation writes.
+bool DesktopRegistration::IsInstalledFor(const QString& program) const {
+    const QString entry =
+        QStringLiteral("/applications/") + QString::fromStdString(DesktopId(m_type));
+    const QString package = QStringLiteral("/mime/packages/") +
+                            QString::fromStdString(m_type.appId) + QStringLiteral(".xml");
+    for (const QString& folder : m_folders.dataDirs) {
+        const std::optional<std::string> installed = ReadIfFile(folder + entry);
+        if (QDir::cleanPath(folder) == QDir::cleanPath(m_folders.dataHome) || !installed ||
+            installed->empty()) {
+            continue;
+        }
+        return *installed == DesktopEntryText(m_type, LocalName(program)) &&
+               ReadIfFile(folder + package) == MimePackageText(m_type, true);
+    }
+    return false;
+}
+
+// Another type that claims the pattern keeps it: the desktop would otherwise give that
+// program's files to this one.
+bool DesktopRegistration::PatternTakenElsewhere() const {
+    for (const QString& folder : QStringList{m_folders.dataHome} + m_folders.dataDirs) {
+        for (const char* name : {"/mime/globs2", "/mime/globs"}) {
+            const std::optional<std::string> globs = ReadIfFile(folder + QLatin1String(name));
+            if (globs && GlobTakenByAnotherType(*globs, m_type.pattern, m_type.mimeType)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool DesktopRegistration::WriteIcons(const DesktopIcons& icons, bool& changed) const {
+    const auto write = [&](const std::vector<QImage>& images, const char* context,
+                           const QString& name) {
+        for (const QImage& image : images) {
+            // An icon the program lacks is left out; the desktop shows its own in its place.
+            if (image.isNull() || image.width() != image.height()) {
+                continue;
+            }
+            if (!WriteIfChanged(IconPath(context, name, image.width()), Png(image), changed)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return write(icons.program, "apps", QString::fromStdString(m_type.appId)) &&
+           write(icons.document, "mimetypes", QString::fromStdString(MimeIconName(m_type)));
+}
+
+// Some launchers split the Exec line at every blank, quotes or not: a program whose path needs
+// quotes is started through a link whose path needs none, where there can be one.
+bool DesktopRegistration::WriteLauncher(const QString& program, QString& execProgram,
+                                        bool& changed) const {
+    const QString link = LauncherPath();
+    execProgram = program;
+    if (!ExecArgumentNeedsQuotes(LocalName(program)) || ExecArgumentNeedsQuotes(LocalName(link))) {
+        RemoveIfFile(link);
+        return true;
+    }
+    if (QFileInfo(link).symLinkTarget() != QFileInfo(program).absoluteFilePath()) {
+        RemoveIfFile(link);
+        if (!QDir().mkpath(QFileInfo(link).path()) || !QFile::link(program, link)) {
+            return false;
+        }
+        changed = true;
+    }
+    execProgram = link;
+    return true;
+}
+
+bool DesktopRegistration::WriteDefaultApplication(bool& changed) const {
+    const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
+    if (!text) {
+        return false;
+    }
+    const std::string updated = WithDefaultApplication(*text, m_type.mimeType, DesktopId(m_type));
+    return updated == *text || WriteIfChanged(MimeAppsListPath(), updated, changed);
+}
+
+// True when there was anything to remove.
+bool DesktopRegistration::RemoveUserCopies() const {
+    bool removed = RemoveIfFile(MimePackagePath());
+    removed = RemoveIfFile(DesktopEntryPath()) || removed;
+    removed = RemoveIfFile(LauncherPath()) || removed;
+    QDir().rmdir(QFileInfo(LauncherPath()).path());
+    return RemoveIcons() || removed;
+}
+
+void DesktopRegistration::Unregister() const {
+    RemoveUserCopies();
+    RemoveDefaultApplication();
+    RefreshCaches();
+}
+
+// Takes this program out of mimeapps.list, and the file away when nothing else was in it.
+void DesktopRegistration::RemoveDefaultApplication() const {
+    const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
+    if (!text || text->empty()) {
+        return;
+    }
+    const std::string updated = WithoutApplication(*text, m_type.mimeType, DesktopId(m_type));
+    bool changed = false;
+    if (updated.empty()) {
+        RemoveIfFile(MimeAppsListPath());
+    } else {
+        WriteIfChanged(MimeAppsListPath(), updated, changed);
+    }
+}
+
+bool DesktopRegistration::RemoveIcons() const {
+    QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
+    bool removed = false;
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/apps/") +
+                                              QString::fromStdString(m_type.appId) +
+                                              QStringLiteral(".png"))) ||
+                  removed;
+        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/mimetypes/") +
+                                              QString::fromStdString(MimeIconName(m_type)) +
+                                              QStringLiteral(".png"))) ||
+                  removed;
+    }
+    return removed;
+}
+
+void DesktopRegistration::RefreshCaches() const {
+    RunIfInstalled({
+        {QStringLiteral("update-mime-database"), {m_folders.dataHome + "/mime"}},
+        {QStringLiteral("update-desktop-database"), {m_folders.dataHome + "/applications"}},
+        {QStringLiteral("gtk-update-icon-cache"),
+         {"-f", "-t", "-q", m_folders.dataHome + "/icons/hicolor"}},
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/desktop/DesktopEntry.h"
+
+namespace platform {
+
+// The user's own XDG folders, $XDG_DATA_HOME and $XDG_CONFIG_HOME, and the system's data
+// folders, $XDG_DATA_DIRS, or their defaults.
+struct DesktopFolders {
+    QString dataHome;
+    QString configHome;
+    QStringList dataDirs = {};
+
+    static DesktopFolders FromEnvironment();
+};
+
+// The program's icon and the document icon, in every size there is.
+struct DesktopIcons {
+    std::vector<QImage> program;
+    std::vector<QImage> document;
+};
+
+// Makes the document type known to the desktop in the user's folders: the MIME type, the
+// desktop entry, the icons, and the default application where the user has chosen none.
+class DesktopRegistration {
+public:
+    DesktopRegistration(DesktopType type, DesktopFolders folders)
+        : m_type(std::move(type)), m_folders(std::move(folders)) {}
+
+    // Writes what differs from what is there; the first entry that cannot be written ends it
+    // quietly. The desktop's caches are refreshed when anything changed. Where the installed
+    // entry and MIME package already say what would be written, the user's own copies are
+    // removed instead, since they would only hide the installed ones.
+    void Register(const QString& program, const DesktopIcons& icons) const;
+    // Removes all of it, and this program's lines from mimeapps.list.
+    void Unregister() const;
+
+    QString DesktopEntryPath() const;
+    QString MimePackagePath() const;
+    QString MimeAppsListPath() const;
+    QString LauncherPath() const;
+    QString IconPath(const char* context, const QString& name, int size) const;
+
+private:
+    bool IsInstalledFor(const QString& program) const;
+    bool RemoveUserCopies() const;
+    bool PatternTakenElsewhere() const;
+    bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
+    bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
+    bool WriteDefaultApplication(bool& changed) const;
+    void RemoveDefaultApplication() const;
+    bool RemoveIcons() const;
+    void RefreshCaches() const;
+
+    DesktopType m_type;
+    DesktopFolders m_folders;
+};
+
+}  // namespace platform

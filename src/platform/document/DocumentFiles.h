@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Document.h"
+#include "RecentFileList.h"
+#include "platform/prompts/UserPrompts.h"
+
+namespace platform {
+
+// Loads a document from the bytes of a file; on failure the contents are reset and the
+// message to show is returned ("Unexpected file format." or "Failed to open document.").
+std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes);
+
+// The New, Open, Save, Save As and save-prompt sequences around a document.
+class DocumentFiles {
+public:
+    DocumentFiles(Document& document, UserPrompts& prompts)
+        : m_document(document), m_prompts(prompts) {}
+
+    enum class OpenResult { Opened, Cancelled, Failed };
+
+    // A document opened or saved under a new name goes to the top of the list.
+    void SetRecentFileList(RecentFileList* list) { m_pRecentFiles = list; }
+
+    // Asks to save a modified document first; false when the user cancelled.
+    bool NewDocument();
+    bool OpenDocumentFile(const std::string& path) { return Open(path) == OpenResult::Opened; }
+    // Open, telling a cancelled save question from a document that could not be opened.
+    OpenResult Open(const std::string& path);
+    bool Save();
+    bool SaveAs();
+    // While the document is modified asks "Save changes to ...?"; false means cancel.
+    bool SaveModified();
+
+    // The steps below the prompts.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+
+private:
+    bool FailLoad(const std::string& message);
+    void AddToRecentFileList(const std::string& path);
+
+    Document& m_document;
+    UserPrompts& m_prompts;
+    RecentFileList* m_pRecentFiles = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/keys/QtEscapeKeySource.h"
+
+namespace platform {
+
+// The Esc key source for the platform Qt runs on: the X server's own answers on X11, else what
+// Qt delivers. The application must exist.
+std::unique_ptr<QtEscapeKeySource> CreateEscapeKeySource(QWidget* mainWindow = nullptr);
+
+}  // namespace platform

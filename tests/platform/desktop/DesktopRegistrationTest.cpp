@@ -1,0 +1,292 @@
+#include "platform/desktop/DesktopRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <ostream>
+#include <thread>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+platform::DesktopType TessaronType() {
+    return {"Tessaron",
+            "Explore the Mandelbrot set",
+            "com.orvanta.Tessaron",
+            "application/x-tessaron",
+            "*.tsn",
+            "Tessaron Document",
+            "Education;Math;",
+            "Fractal Explorer",
+            "Mandelbrot;fractal;"};
+}
+
+QImage Square(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    return image;
+}
+
+QString Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void Write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Files whose name or content names the program; the desktop's own caches may stay.
+std::string FilesNamingTessaron(const QString& folder) {
+    std::string files;
+    for (QDirIterator it(folder, QDir::Files | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("essaron", Qt::CaseInsensitive) ||
+            Read(file).contains("essaron", Qt::CaseInsensitive)) {
+            files += file.toStdString() + ' ';
+        }
+    }
+    return files;
+}
+
+class DesktopRegistrationTest : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    platform::DesktopFolders folders{home.filePath("data"), home.filePath("config")};
+    platform::DesktopRegistration registration{TessaronType(), folders};
+    platform::DesktopIcons icons{{Square(16), Square(32)}, {Square(16), Square(32)}};
+};
+
+TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+
+    const QString entry = Read(registration.DesktopEntryPath());
+    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /dde %f\n"))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /p %f\n"));
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-tessaron;\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=com.orvanta.Tessaron\n"));
+    EXPECT_TRUE(entry.contains("\nStartupWMClass=Tessaron\n"));
+    const QString package = Read(registration.MimePackagePath());
+    EXPECT_TRUE(package.contains("<comment>Tessaron Document</comment>"));
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.tsn\"/>"));
+    EXPECT_TRUE(package.contains("<icon name=\"application-x-tessaron\"/>"));
+    EXPECT_EQ(QImage(registration.IconPath("mimetypes", "application-x-tessaron", 32)).size(),
+              QSize(32, 32));
+    EXPECT_EQ(QImage(registration.IconPath("apps", "com.orvanta.Tessaron", 16)).size(),
+              QSize(16, 16));
+    EXPECT_EQ(Read(registration.MimeAppsListPath()),
+              "[Default Applications]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n");
+
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty()) {
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    }
+    QProcess validate;
+    validate.start(validator, {registration.DesktopEntryPath()});
+    ASSERT_TRUE(validate.waitForFinished());
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(DesktopRegistrationTest, AnotherDefaultForTheTypeIsLeftAlone) {
+    const QByteArray chosen = "[Default Applications]\napplication/x-tessaron=other.desktop;\n";
+    Write(registration.MimeAppsListPath(), chosen);
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_EQ(Read(registration.MimeAppsListPath()), chosen);
+    EXPECT_TRUE(QFileInfo::exists(registration.DesktopEntryPath()));
+
+    registration.Unregister();
+    EXPECT_EQ(Read(registration.MimeAppsListPath()), chosen);
+}
+
+// A launcher that splits Exec at every blank still finds the program through the link.
+TEST_F(DesktopRegistrationTest, AProgramPathWithBlanksIsStartedThroughALinkWithout) {
+    const QString program = home.filePath("My Programs/tessaron");
+    registration.Register(program, icons);
+    EXPECT_EQ(QFileInfo(registration.LauncherPath()).symLinkTarget(), program);
+    EXPECT_TRUE(Read(registration.DesktopEntryPath())
+                    .contains("\nExec=" + registration.LauncherPath() + " /dde %f\n"));
+
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_FALSE(QFileInfo(registration.LauncherPath()).isSymLink());
+}
+
+TEST_F(DesktopRegistrationTest, UnregisterRemovesEverythingItWrote) {
+    registration.Register(home.filePath("My Programs/tessaron"), icons);
+    registration.Unregister();
+    EXPECT_EQ(FilesNamingTessaron(home.path()), "");
+
+    Write(registration.MimeAppsListPath(), "[Default Applications]\ntext/plain=vi.desktop;\n");
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    registration.Unregister();
+    EXPECT_EQ(Read(registration.MimeAppsListPath()),
+              "[Default Applications]\ntext/plain=vi.desktop;\n");
+}
+
+// The installed entry and MIME package serve the program they name; the user's own copies,
+// which would hide them, are taken away. Another program still gets its own copy.
+TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) {
+    const QString installed = home.filePath("usr/share");
+    const platform::DesktopFolders withInstalled{
+        folders.dataHome, folders.configHome, {home.filePath("empty"), installed}};
+    const platform::DesktopRegistration withInstallation(TessaronType(), withInstalled);
+    const std::string program = "/usr/bin/tessaron";
+    Write(installed + "/applications/com.orvanta.Tessaron.desktop",
+          QByteArray::fromStdString(platform::DesktopEntryText(TessaronType(), program)));
+    const QString package = installed + "/mime/packages/com.orvanta.Tessaron.xml";
+    Write(package, QByteArray::fromStdString(platform::MimePackageText(TessaronType(), true)));
+
+    withInstallation.Register("/home/me/build/tessaron", icons);
+    EXPECT_TRUE(Read(registration.DesktopEntryPath()).contains("/home/me/build/tessaron"));
+    withInstallation.Register(QString::fromStdString(program), icons);
+    EXPECT_EQ(FilesNamingTessaron(folders.dataHome), "");
+
+    Write(package, "<mime-info/>");  // an older installation's type
+    withInstallation.Register(QString::fromStdString(program), icons);
+    EXPECT_TRUE(
+        Read(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron /dde %f\n"));
+}
+
+TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {
+    Write(folders.dataHome + "/mime/packages", "not a folder");
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_FALSE(QFileInfo::exists(registration.DesktopEntryPath()));
+    EXPECT_FALSE(QFileInfo::exists(registration.MimeAppsListPath()));
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A registration file that start-up would rewrite: where it lies and what it held before.
+struct StaleFileCase {
+    const char* what;
+    QString (*path)(const platform::DesktopRegistration&);
+    QByteArray before;
+};
+
+void PrintTo(const StaleFileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const StaleFileCase kStaleFiles[] = {
+    {"MIME package", [](const auto& r) { return r.MimePackagePath(); }, QByteArray(5000, 'p')},
+    {"icon", [](const auto& r) { return r.IconPath("apps", "com.orvanta.Tessaron", 32); },
+     QByteArray(5000, 'i')},
+    {"desktop entry", [](const auto& r) { return r.DesktopEntryPath(); }, QByteArray(5000, 'e')},
+    {"mimeapps.list", [](const auto& r) { return r.MimeAppsListPath(); },
+     "[Default Applications]\ntext/plain=vi.desktop;\n"},
+};
+
+class StaleFileTable : public DesktopRegistrationTest,
+                       public ::testing::WithParamInterface<StaleFileCase> {};
+
+// On a full disk every file keeps its old bytes; start-up goes on without it.
+TEST_P(StaleFileTable, OnAFullDiskTheOldFileStaysByteForByte) {
+    testsupport::SmallDisk disk("1m");  // room for the desktop's caches too
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    const platform::DesktopRegistration onDisk(
+        TessaronType(),
+        {QString::fromStdString(disk.File("data")), QString::fromStdString(disk.File("config"))});
+    onDisk.Register("/opt/tessaron/bin/tessaron", icons);
+    const QString path = GetParam().path(onDisk);
+    Write(path, GetParam().before);
+    ASSERT_EQ(Bytes(path), GetParam().before);
+    disk.Fill();
+    onDisk.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_EQ(Bytes(path), GetParam().before);
+}
+
+// A named pipe at any registration path is never opened, so start-up and /Unregister go on at
+// once, and it is left where it is. Should either wait on it, the pipe is opened for writing
+// after a while, so that the test fails rather than hangs.
+TEST_P(StaleFileTable, ANamedPipeIsLeftAloneAndWaitedOnByNothing) {
+    const QString path = GetParam().path(registration);
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray pipe = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::promise<void> finished;
+    std::thread watchdog([&pipe, done = finished.get_future()] {
+        while (done.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+            ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    registration.Unregister();
+    finished.set_value();
+    watchdog.join();
+    struct stat info {};
+    EXPECT_TRUE(::lstat(pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleFileTable, ::testing::ValuesIn(kStaleFiles));
+
+// A globs file of the desktop's MIME database, and whether the *.tsn glob stays in our package
+// beside it.
+struct GlobsCase {
+    const char* what;
+    const char* folder;  // "data" is the user's own, "system" a folder of $XDG_DATA_DIRS
+    const char* name;
+    QByteArray text;
+    bool globKept;
+};
+
+void PrintTo(const GlobsCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class GlobsTable : public ::testing::TestWithParam<GlobsCase> {};
+
+// While another type takes *.tsn our package leaves the glob out, so that the other program
+// keeps its files; once that type is gone, the next start adds the glob.
+TEST_P(GlobsTable, TheGlobIsLeftOutWhileAnotherTypeClaimsIt) {
+    const GlobsCase& c = GetParam();
+    QTemporaryDir home;
+    const platform::DesktopRegistration registration(
+        TessaronType(),
+        {home.filePath("data"), home.filePath("config"), {home.filePath("system")}});
+    const QString globs = home.filePath(c.folder) + "/mime/" + c.name;
+    Write(globs, c.text);
+    registration.Register("/opt/tessaron/bin/tessaron", {});
+    EXPECT_EQ(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"),
+              c.globKept);
+
+    QFile::remove(globs);
+    registration.Register("/opt/tessaron/bin/tessaron", {});
+    EXPECT_TRUE(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlobsTable,
+    ::testing::Values(
+        GlobsCase{"another type in globs2", "system", "globs2",
+                  "# comment\n50:text/x-other:*.tsn\n", false},
+        GlobsCase{"another type in globs", "system", "globs", "text/x-other:*.tsn\n", false},
+        GlobsCase{"another type in the user's own database", "data", "globs2",
+                  "50:application/x-tessaron:*.tsn\n80:text/x-other:*.TSN:cs\n", false},
+        GlobsCase{"only this type", "data", "globs2", "50:application/x-tessaron:*.tsn\n", true},
+        GlobsCase{"another pattern", "system", "globs2", "50:text/x-other:*.tsnx\n", true}));
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "platform/document/FileWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+#include "support/TestSupport.h"
+
+using platform::FileError;
+using testsupport::Bytes;
+using testsupport::TempDir;
+
+TEST(FileIO, ReadsAFileAsFarAsAsked) {
+    TempDir dir;
+    Bytes bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    testsupport::WriteBytes(dir.File("a.tsn"), bytes);
+    platform::ReadableFile file;
+    ASSERT_EQ(file.Open(dir.File("a.tsn")), FileError::None);
+    EXPECT_EQ(file.Length(), bytes.size());
+    Bytes read(70000);
+    ASSERT_EQ(file.Read(read), read.size());
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin()));
+    EXPECT_EQ(file.Read(read), 30000u);
+    EXPECT_EQ(file.Read(read), 0u);
+}
+
+FileError OpenError(const std::string& path) {
+    platform::ReadableFile file;
+    return file.Open(path);
+}
+
+TEST(FileIO, OpenFailuresNameTheirCause) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("file"), {1});
+    // A named pipe must be refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.tsn").c_str(), 0600), 0);
+    EXPECT_EQ(OpenError(dir.File("missing.tsn")), FileError::NotFound);
+    EXPECT_EQ(OpenError(dir.Path().string()), FileError::AccessDenied);
+    EXPECT_EQ(OpenError(dir.File("file") + "/below"), FileError::BadPath);
+    EXPECT_EQ(OpenError(dir.File("pipe.tsn")), FileError::AccessDenied);
+}
+
+TEST(FileIO, MessagesNameTheFile) {
+    EXPECT_EQ(platform::FileErrorMessage(FileError::NotFound, "/x/a.tsn"),
+              "/x/a.tsn was not found.");
+    EXPECT_EQ(platform::FileErrorMessage(FileError::AccessDenied, "/x/a.tsn"),
+              "Access to /x/a.tsn was denied.");
+    EXPECT_EQ(platform::FileErrorMessage(FileError::Other, "/x/a.tsn"), "");
+}
+
+TEST(FileIO, ReplacesAFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    testsupport::WriteBytes(path, {9, 9, 9, 9, 9});
+    ::chmod(path.c_str(), 0640);
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2, 3}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    // Nothing but the document is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FileIO, ReplacingThroughASymbolicLinkWritesTheTarget) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("real.tsn"), {7});
+    std::filesystem::create_symlink(dir.File("real.tsn"), dir.File("link.tsn"));
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("link.tsn"), Bytes{4, 5}), FileError::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+}
+
+// A dangling link, also at the end of a chain, stays a link: the file it names is created.
+TEST(FileIO, SavingThroughADanglingLinkCreatesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    std::filesystem::create_symlink("sub/../real.tsn", dir.File("link.tsn"));
+    std::filesystem::create_symlink(dir.File("link.tsn"), dir.File("chain.tsn"));
+    std::filesystem::create_symlink("loop.tsn", dir.File("loop.tsn"));
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("chain.tsn"), Bytes{4, 5}), FileError::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("chain.tsn")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsn")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("real.tsn")), (Bytes{4, 5}));
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("loop.tsn"), Bytes{1}), FileError::BadPath);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("loop.tsn")));
+}
+
+TEST(FileIO, ANewFileGetsTheUsualPermissions) {
+    TempDir dir;
+    const mode_t previous = ::umask(027);
+    const FileError error = platform::SaveFileBytes(dir.File("new.tsn"), Bytes{1});
+    ::umask(previous);
+    ASSERT_EQ(error, FileError::None);
+    EXPECT_EQ(std::filesystem::status(dir.File("new.tsn")).permissions(),
+              std::filesystem::perms(0640));
+}
+
+TEST(FileIO, ANameNearTheLengthLimitCanBeSaved) {
+    TempDir dir;
+    const std::string path = dir.File(std::string(250, 'n') + ".tsn");
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1, 2}));
+}
+
+// A file its owner may not write is not replaced, although its folder would allow it.
+TEST(FileIO, AReadOnlyFileIsNotReplaced) {
+    TempDir dir(testsupport::TempParentForOrdinaryUser());
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string path = dir.File("read-only.tsn");
+    testsupport::WriteBytes(path, {1});
+    ::chmod(path.c_str(), 0444);
+    testsupport::GiveToOrdinaryUser(path);
+    EXPECT_TRUE(testsupport::AsOrdinaryUser(
+        [&] { return platform::SaveFileBytes(path, Bytes{2}) == FileError::AccessDenied; }));
+    EXPECT_EQ(testsupport::ReadBytes(path), (Bytes{1}));
+}
+
+// In a folder the user may not write, no temporary file can be made: a file the user may write
+// is rewritten where it stands, and nothing else is written.
+TEST(FileIO, AWritableFileInAFolderThatAllowsNoNewFileIsWrittenInPlace) {
+    TempDir dir(testsupport::TempParentForOrdinaryUser());
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string writable = dir.File("doc.tsn");
+    const std::string readOnly = dir.File("read-only.tsn");
+    testsupport::WriteBytes(writable, Bytes(64, 9));
+    testsupport::WriteBytes(readOnly, {1});
+    ::chmod(writable.c_str(), 0640);
+    ::chmod(readOnly.c_str(), 0444);
+    testsupport::GiveToOrdinaryUser(writable);
+    testsupport::GiveToOrdinaryUser(readOnly);
+    ::chmod(dir.Path().c_str(), 0555);
+    struct stat before {};
+    ::stat(writable.c_str(), &before);
+    EXPECT_TRUE(testsupport::AsOrdinaryUser([&] {
+        return platform::SaveFileBytes(writable, Bytes{1, 2, 3}) == FileError::None;
+    }));
+    EXPECT_TRUE(testsupport::AsOrdinaryUser(
+        [&] { return platform::SaveFileBytes(readOnly, Bytes{2}) == FileError::AccessDenied; }));
+    EXPECT_TRUE(testsupport::AsOrdinaryUser([&] {
+        return platform::SaveFileBytes(dir.File("new.tsn"), Bytes{3}) == FileError::AccessDenied;
+    }));
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(testsupport::ReadBytes(writable), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::status(writable).permissions(), std::filesystem::perms(0640));
+    struct stat after {};
+    ::stat(writable.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(testsupport::ReadBytes(readOnly), (Bytes{1}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+TEST(FileIO, SavingIntoAMissingFolderFails) {
+    TempDir dir;
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("no/such.tsn"), Bytes{1}), FileError::NotFound);
+}
+
+// A write that fails part-way (here: the file-size limit) leaves the old file intact.
+TEST(FileIO, AFailedWriteLeavesTheOldFileIntact) {
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    const Bytes old(64, 0x11);
+    testsupport::WriteBytes(path, old);
+
+    const FileError error = testsupport::WithFileSizeLimit(
+        16, [&] { return platform::SaveFileBytes(path, Bytes(1000, 0x22)); });
+
+    EXPECT_NE(error, FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+struct SaveFailureCase {
+    const char* what;
+    bool fullDisk;               // else writes stop at a file-size limit
+    bool folderRefusesNewFiles;  // so the file is rewritten in place
+    bool secondName;             // a hard link, so the file is rewritten in place
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SaveFailureTable : public ::testing::TestWithParam<SaveFailureCase> {};
+
+// However the save fails, the old file keeps every byte under every name, and nothing is left
+// behind.
+TEST_P(SaveFailureTable, LeavesTheOldFileByteForByte) {
+    const SaveFailureCase& c = GetParam();
+    testsupport::SmallDisk disk;
+    TempDir plain;
+    if (c.fullDisk && !disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    const std::filesystem::path& folder = c.fullDisk ? disk.Path() : plain.Path();
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::string path = (folder / "doc.tsn").string();
+    const Bytes old(5000, 0x11);
+    testsupport::WriteBytes(path, old);
+    ::chmod(path.c_str(), 0644);
+    testsupport::GiveToOrdinaryUser(path);
+    if (c.secondName) {
+        std::filesystem::create_hard_link(path, folder / "other.tsn");
+    }
+    if (c.fullDisk) {
+        disk.Fill();
+    }
+    if (c.folderRefusesNewFiles) {
+        ::chmod(folder.c_str(), 0555);
+    }
+    const FileError expected = c.fullDisk ? FileError::DiskFull : FileError::Other;
+    const auto save = [&] { return platform::SaveFileBytes(path, Bytes(20000, 0x22)); };
+    const auto check = [&] {
+        return (c.fullDisk ? save() : testsupport::WithFileSizeLimit(16, save)) == expected;
+    };
+    EXPECT_TRUE(c.folderRefusesNewFiles ? testsupport::AsOrdinaryUser(check) : check());
+    ::chmod(folder.c_str(), 0755);
+
+    EXPECT_EQ(testsupport::ReadBytes(path), old);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    names.erase(".filler");
+    EXPECT_EQ(names, (c.secondName ? std::set<std::string>{"doc.tsn", "other.tsn"}
+                                   : std::set<std::string>{"doc.tsn"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailureTable,
+    ::testing::Values(SaveFailureCase{"full disk, beside", true, false, false},
+                      SaveFailureCase{"full disk, in place", true, true, false},
+                      SaveFailureCase{"full disk, a second name", true, false, true},
+                      SaveFailureCase{"size limit, in place", false, true, false},
+                      SaveFailureCase{"size limit, a second name", false, false, true}));
+
+// Every name of a file with several sees the new document, which is still the one file.
+TEST(FileIO, AFileWithSeveralNamesIsRewrittenUnderAllOfThem) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.File("a.tsn"), Bytes(64, 9));
+    std::filesystem::create_hard_link(dir.File("a.tsn"), dir.File("b.tsn"));
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("a.tsn"), Bytes{1, 2, 3}), FileError::None);
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("b.tsn")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("a.tsn")), 2u);
+}
+
+// Root saving a user's file leaves it the user's, with the user's group.
+TEST(FileIO, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    testsupport::WriteBytes(path, {9});
+    ::chmod(path.c_str(), 02640);
+    ASSERT_EQ(::chown(path.c_str(), testsupport::kOrdinaryUser, testsupport::kOrdinaryUser), 0);
+    ASSERT_EQ(platform::SaveFileBytes(path, Bytes{1, 2}), FileError::None);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, testsupport::kOrdinaryUser);
+    EXPECT_EQ(info.st_gid, testsupport::kOrdinaryUser);
+    EXPECT_EQ(info.st_mode & 07777, 02640u);
+}
+
+// A named pipe (or any file that is not a regular one) is neither opened nor replaced.
+TEST(FileIO, AFileThatIsNotARegularOneIsLeftAlone) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(platform::SaveFileBytes(dir.File("pipe"), Bytes{1}), FileError::AccessDenied);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
