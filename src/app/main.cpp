@@ -70,7 +70,7 @@ void EndEventLoopsNow() {
 // With no screen to show a message box on, messages go to the terminal.
 std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& docTemplate) {
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
-        return std::make_unique<platform::StderrPrompts>("tessaron");
+        return std::make_unique<platform::StderrPrompts>(appstrings::kProgram);
     }
     return std::make_unique<platform::QtUserPrompts>(nullptr, &docTemplate);
 }
@@ -99,14 +99,15 @@ int main(int argc, char** argv) {
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
 
     const platform::DocTemplate docTemplate(appstrings::kDocTemplate);
-    platform::SettingsProfile profile;
+    platform::SettingsProfile profile(QString::fromUtf8(appstrings::kCompany),
+                                      QString::fromUtf8(appstrings::kAppTitle));
     DialogSettingsPrompt settingsPrompt;
     std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
     std::unique_ptr<ColumnEngine> engine;
     try {
         engine = MakeEngine();
     } catch (const std::exception& error) {  // TESSARON_THREADS or TESSARON_KERNEL unusable
-        std::cerr << "tessaron: " << error.what() << '\n';
+        std::cerr << appstrings::kProgram << ": " << error.what() << '\n';
         return 1;
     }
     platform::SystemPrinters printers;

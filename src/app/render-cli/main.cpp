@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "ImageExport.h"
+#include "app/AppStrings.h"
 #include "model/TessaronDoc.h"
 #include "platform/document/DocumentFiles.h"
 #include "platform/prompts/StderrPrompts.h"
@@ -51,7 +52,8 @@ int Run(const RenderRequest& request) {
         return 1;
     }
     // The document reads the resolution setting as the program would; nothing is written back.
-    platform::SettingsProfile settings;
+    platform::SettingsProfile settings(QString::fromUtf8(appstrings::kCompany),
+                                       QString::fromUtf8(appstrings::kAppTitle));
     platform::ReadOnlyProfile profile(settings);
     CTessaronDoc document(profile);
     platform::DocumentFiles files(document, prompts);

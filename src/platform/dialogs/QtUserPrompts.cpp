@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -76,8 +77,8 @@ UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon ico
     const QMessageBox::StandardButtons choices =
         buttons == Buttons::YesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                         : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(ToBoxIcon(icon), QStringLiteral("Tessaron"), QString::fromStdString(text),
-                    choices, m_pParent);
+    QMessageBox box(ToBoxIcon(icon), QGuiApplication::applicationDisplayName(),
+                    QString::fromStdString(text), choices, m_pParent);
     box.setEscapeButton(buttons == Buttons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     return ToAnswer(box.exec());
 }

@@ -47,13 +47,15 @@ std::string ResolveTarget(const std::string& path) {
 }
 
 // Creates an empty file of a name no other file has, in the folder of target, with the mode less
-// the umask. The name is short, so a target whose name is near the length limit still saves.
+// the umask. The name starts with the executable's, cut short, so a target whose name is near the
+// length limit still saves.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = std::filesystem::path(target).parent_path().string();
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = (folder.empty() ? "" : folder + "/") + ".tessaron-" +
+        const std::string name = (folder.empty() ? "" : folder + "/") + "." +
+                                 std::string(program_invocation_short_name).substr(0, 16) + "-" +
                                  std::to_string(::getpid()) + "-" + std::to_string(counter++) +
                                  "-" + std::to_string(random() % 1000000);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

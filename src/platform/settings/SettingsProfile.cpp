@@ -13,8 +13,8 @@ QString KeyOf(const std::string& section, const std::string& entry) {
 
 }  // namespace
 
-SettingsProfile::SettingsProfile()
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, "Orvanta", "Tessaron") {}
+SettingsProfile::SettingsProfile(const QString& organisation, const QString& application)
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, organisation, application) {}
 
 SettingsProfile::SettingsProfile(const QString& fileName)
     : m_settings(fileName, QSettings::NativeFormat) {}

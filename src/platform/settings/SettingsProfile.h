@@ -6,11 +6,11 @@
 
 namespace platform {
 
-// The per-user profile in QSettings under organisation "Orvanta", application "Tessaron":
-// ~/.config/Orvanta/Tessaron.conf on Linux.
+// The per-user profile in QSettings under the maker's and the program's names:
+// ~/.config/MAKER/PROGRAM.conf on Linux.
 class SettingsProfile : public Profile {
 public:
-    SettingsProfile();
+    SettingsProfile(const QString& organisation, const QString& application);
     // A profile kept in the given file, for tests.
     explicit SettingsProfile(const QString& fileName);
 

@@ -22,7 +22,7 @@ TEST(SettingsProfile, KeepsIntegersBySectionAndEntry) {
 TEST(SettingsProfile, TheUserProfileLivesUnderTheCompanyAndApplicationNames) {
     QTemporaryDir home;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    platform::SettingsProfile profile;
+    platform::SettingsProfile profile("Orvanta", "Tessaron");
     profile.WriteProfileInt("Settings", "Resolution", 640);
     QSettings stored(home.filePath("Orvanta/Tessaron.conf"), QSettings::NativeFormat);
     EXPECT_TRUE(QFile::exists(home.filePath("Orvanta/Tessaron.conf")));
