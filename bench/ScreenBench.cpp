@@ -8,6 +8,7 @@
 
 #include "FrameRig.h"
 #include "app/TessaronApp.h"
+#include "platform/printing/SystemPrinters.h"
 
 namespace {
 

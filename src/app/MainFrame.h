@@ -14,7 +14,8 @@
 #include "platform/document/DocumentFiles.h"
 #include "platform/document/Profile.h"
 #include "platform/keys/LockKeySource.h"
-#include "platform/printing/PrintJob.h"
+#include "platform/printing/PreviewHost.h"
+#include "platform/printing/PrinterSource.h"
 #include "view/TessaronView.h"
 
 class FrameStatusBar;

@@ -15,6 +15,7 @@
 #include "platform/desktop/DesktopRegistration.h"
 #include "platform/document/DocTemplate.h"
 #include "platform/document/RecentFileList.h"
+#include "platform/printing/PrinterSelection.h"
 #include "platform/process/CommandLineInfo.h"
 #include "platform/requests/ExecuteRequest.h"
 #include "platform/requests/RemoteRequestServer.h"

@@ -18,6 +18,7 @@
 #include "platform/dialogs/QtUserPrompts.h"
 #include "platform/keys/CreateEscapeKeySource.h"
 #include "platform/keys/X11LockKeySource.h"
+#include "platform/printing/SystemPrinters.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/prompts/StderrPrompts.h"
 #include "platform/requests/RequestClient.h"

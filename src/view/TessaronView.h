@@ -9,8 +9,11 @@
 #include "platform/document/Document.h"
 #include "platform/drawing/ScrollView.h"
 #include "platform/keys/EscapeKeySource.h"
+#include "platform/printing/PreviewHost.h"
 #include "platform/printing/PrintCommands.h"
-#include "platform/printing/PrintJob.h"
+#include "platform/printing/PrintInfo.h"
+#include "platform/printing/PrintableView.h"
+#include "platform/printing/PrinterSource.h"
 #include "platform/prompts/UserPrompts.h"
 #include "view/SelectionRect.h"
 

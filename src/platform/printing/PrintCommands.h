@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/printing/PreviewHost.h"
 #include "platform/printing/PreviewPanel.h"
-#include "platform/printing/PrintJob.h"
+#include "platform/printing/PrintInfo.h"
+#include "platform/printing/PrintableView.h"
+#include "platform/printing/PrinterSource.h"
 #include "platform/prompts/UserPrompts.h"
 
 class QPrinter;

@@ -1,5 +1,5 @@
-#include "platform/printing/PrintJob.h"
 #include "platform/printing/PrintSetupDialog.h"
+#include "platform/printing/SystemPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PrintJob.h"
+#include "SystemPrinters.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
