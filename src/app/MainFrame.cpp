@@ -48,7 +48,7 @@ CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
     m_router.AddTarget(m_document);
     m_router.AddTarget(*this);
     BuildBars();
-    new HelpKeyFilter([this] { m_router.Execute(ID_HELP); }, this);
+    new platform::HelpKeyFilter([this] { m_router.Execute(ID_HELP); }, this);
     setWindowIcon(ProgramIcon());
     resize(640, 520);
     UpdateTitle();
@@ -65,7 +65,7 @@ void CMainFrame::BuildBars() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     }
     m_pStatusPanes->WatchToolBar(m_pActions->ToolBar());
-    new FloatingBarReshaper(m_pActions->ToolBar());
+    new platform::FloatingBarReshaper(m_pActions->ToolBar());
     for (CommandId id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
         m_pActions->Action(id)->setCheckable(true);
     }
@@ -113,8 +113,8 @@ void CMainFrame::UpdateBarChecks() {
 }
 
 void CMainFrame::OnHelpTopics() {
-    OpenHelpTopics(HelpFolders(), *this,
-                   [this] { m_services.prompts.ShowError(kHelpLaunchFailed); });
+    platform::OpenHelpTopics(platform::HelpFolders(), *this,
+                             [this] { m_services.prompts.ShowError(platform::kHelpLaunchFailed); });
 }
 
 // Whether the browser could be started is not reported.

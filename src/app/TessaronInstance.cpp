@@ -45,8 +45,8 @@ std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInf
     }
     EnableShellOpen();
     ShowMainWindow();
-    new FileDrops(*m_pFrame,
-                  [this](const std::vector<std::string>& paths) { OpenDroppedFiles(paths); });
+    new platform::FileDrops(
+        *m_pFrame, [this](const std::vector<std::string>& paths) { OpenDroppedFiles(paths); });
     return std::nullopt;
 }
 

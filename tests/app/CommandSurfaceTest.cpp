@@ -274,7 +274,7 @@ TEST_F(CommandSurfaceTest, HelpModeOnSomethingWithoutHelpOpensTheTopics) {
     ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
     QTest::mouseClick(frame.statusBar(), Qt::LeftButton);
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{kHelpLaunchFailed});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{platform::kHelpLaunchFailed});
     EXPECT_EQ(frame.StatusPanes().Message(), kIdleMessage);
 }
 
@@ -354,7 +354,8 @@ TEST_F(CommandSurfaceTest, AboutBoxFromTheMenuOrTheButtonClosesWithEsc) {
 TEST_F(CommandSurfaceTest, HelpWithoutItsPagesSaysItFailed) {
     frame.Actions().Action(ID_HELP_FINDER)->trigger();
     QTest::keyClick(&frame, Qt::Key_F1);
-    EXPECT_EQ(prompts.messages, (std::vector<std::string>{kHelpLaunchFailed, kHelpLaunchFailed}));
+    EXPECT_EQ(prompts.messages,
+              (std::vector<std::string>{platform::kHelpLaunchFailed, platform::kHelpLaunchFailed}));
 }
 
 TEST_F(CommandSurfaceTest, F1InAnOpenMenuOrADialogAsksForHelp) {
@@ -369,7 +370,8 @@ TEST_F(CommandSurfaceTest, F1InAnOpenMenuOrADialogAsksForHelp) {
                         EXPECT_EVENTUALLY(prompts.messages.size() == 2u);
                         dialog.close();
                     });
-    EXPECT_EQ(prompts.messages, (std::vector<std::string>{kHelpLaunchFailed, kHelpLaunchFailed}));
+    EXPECT_EQ(prompts.messages,
+              (std::vector<std::string>{platform::kHelpLaunchFailed, platform::kHelpLaunchFailed}));
 }
 
 // Catches what the desktop would open.
@@ -439,7 +441,7 @@ TEST(HelpTopics, TheFirstFolderWithTheTopicsPageOpensAndAFailingOpenerIsReported
     const QString installed = QString::fromStdString(dir.File("share"));
     QDir().mkpath(empty);
     QDir().mkpath(installed);
-    EXPECT_EQ(FindHelpTopics({empty, installed}), "");
+    EXPECT_EQ(platform::FindHelpTopics({empty, installed}), "");
     testsupport::WriteBytes(dir.File("share/index.html"), {'<', 'p', '>'});
     QObject owner;
     int failures = 0;
@@ -447,23 +449,23 @@ TEST(HelpTopics, TheFirstFolderWithTheTopicsPageOpensAndAFailingOpenerIsReported
 
     {
         const FakeOpener opener("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened.txt\"\n");
-        OpenHelpTopics({empty, installed}, owner, failed);
+        platform::OpenHelpTopics({empty, installed}, owner, failed);
         EXPECT_EVENTUALLY(owner.findChildren<QProcess*>().isEmpty());
         const testsupport::Bytes notes = testsupport::ReadBytes(opener.Notes());
         EXPECT_EQ(std::string(notes.begin(), notes.end()),
                   (installed + "/index.html\n").toStdString());
         EXPECT_EQ(failures, 0);
-        OpenHelpTopics({empty}, owner, failed);
+        platform::OpenHelpTopics({empty}, owner, failed);
         EXPECT_EQ(failures, 1) << "no page";
     }
     {
         const FakeOpener opener("#!/bin/sh\nexit 4\n");
-        OpenHelpTopics({installed}, owner, failed);
+        platform::OpenHelpTopics({installed}, owner, failed);
         EXPECT_EVENTUALLY(failures == 2) << "the opener failed";
     }
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(dir.File("empty")));
-    OpenHelpTopics({installed}, owner, failed);
+    platform::OpenHelpTopics({installed}, owner, failed);
     EXPECT_EVENTUALLY(failures == 3) << "no opener";
     qputenv("PATH", savedPath);
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+namespace platform {
 namespace {
 
 bool IsPlainF1(const QEvent* event) {
@@ -47,3 +48,5 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, this, [this] { m_onHelp(); });
     return true;
 }
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace platform {
 namespace {
 
 constexpr const char* kTopicsPage = "index.html";
@@ -63,3 +64,5 @@ void OpenHelpTopics(const QStringList& folders, QObject& owner,
                      });
     opener->start(QStringLiteral("xdg-open"), {page});
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 
 class QObject;
 
+namespace platform {
+
 inline constexpr const char* kHelpLaunchFailed = "Failed to launch help.";
 
 // The folders that may hold the help pages, named after the executable: beside it, then in
@@ -20,3 +22,5 @@ QString FindHelpTopics(const QStringList& folders);
 // cannot be started or reports that it could not open the page.
 void OpenHelpTopics(const QStringList& folders, QObject& owner,
                     const std::function<void()>& onFailure);
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace platform {
 namespace {
 
 std::vector<std::string> LocalFiles(const QMimeData* data) {
@@ -47,3 +48,5 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace platform {
+
 // Lets files be dragged onto a window from the file manager: the local files of a drop are
 // handed on in drop order, in the file system's encoding.
 class FileDrops final : public QObject {
@@ -23,3 +25,5 @@ protected:
 private:
     OpenFiles m_openFiles;
 };
+
+}  // namespace platform

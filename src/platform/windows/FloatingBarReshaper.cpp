@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QToolBar>
 
+namespace platform {
+
 // The corner may lie on one of the bar's buttons, so the filter watches the bar's children too.
 FloatingBarReshaper::FloatingBarReshaper(QToolBar& bar) : QObject(&bar), m_bar(bar) {
     bar.setMouseTracking(true);
@@ -57,3 +59,5 @@ void FloatingBarReshaper::Reshape(QPoint point) {
         m_bar.adjustSize();
     }
 }
+
+}  // namespace platform

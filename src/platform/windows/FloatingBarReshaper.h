@@ -5,6 +5,8 @@
 
 class QToolBar;
 
+namespace platform {
+
 // Lets the user reshape the tool bar while it floats: dragging its bottom-right corner down
 // stands the buttons in a column, dragging it to the right lays them out in a row again.
 class FloatingBarReshaper final : public QObject {
@@ -27,3 +29,5 @@ private:
     bool m_bReshaping = false;
     QPoint m_pressPoint;
 };
+
+}  // namespace platform

@@ -16,7 +16,7 @@ TEST(FloatingBarReshaper, DraggingTheCornerStandsTheButtonsInAColumnAndBackInARo
     for (int button = 0; button < 12; ++button) {
         bar.addAction(QStringLiteral("Button %1").arg(button));
     }
-    new FloatingBarReshaper(bar);
+    new platform::FloatingBarReshaper(bar);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     ASSERT_TRUE(bar.isFloating());
