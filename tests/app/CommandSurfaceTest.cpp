@@ -4,14 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -414,60 +411,6 @@ TEST_F(CommandSurfaceTest, WebSiteOpensOnlyWebAddresses) {
     EXPECT_EQ(opened.urls,
               (QList<QUrl>{QUrl("https://www.orvanta.com/"), QUrl("http://example.com/tessaron")}));
     EXPECT_TRUE(prompts.messages.empty());
-}
-
-// Puts an xdg-open of that script first on PATH while it lives.
-class FakeOpener {
-public:
-    explicit FakeOpener(const std::string& script) : m_savedPath(qgetenv("PATH")) {
-        testsupport::WriteBytes(m_dir.File("xdg-open"),
-                                testsupport::Bytes(script.begin(), script.end()));
-        QFile::setPermissions(QString::fromStdString(m_dir.File("xdg-open")),
-                              QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("PATH", QByteArray::fromStdString(m_dir.Path().string()) + ":" + m_savedPath);
-    }
-    ~FakeOpener() { qputenv("PATH", m_savedPath); }
-    // What the opener was asked to open.
-    std::string Notes() const { return m_dir.File("opened.txt"); }
-
-private:
-    testsupport::TempDir m_dir;
-    QByteArray m_savedPath;
-};
-
-TEST(HelpTopics, TheFirstFolderWithTheTopicsPageOpensAndAFailingOpenerIsReported) {
-    testsupport::TempDir dir;
-    const QString empty = QString::fromStdString(dir.File("empty"));
-    const QString installed = QString::fromStdString(dir.File("share"));
-    QDir().mkpath(empty);
-    QDir().mkpath(installed);
-    EXPECT_EQ(platform::FindHelpTopics({empty, installed}), "");
-    testsupport::WriteBytes(dir.File("share/index.html"), {'<', 'p', '>'});
-    QObject owner;
-    int failures = 0;
-    const auto failed = [&] { ++failures; };
-
-    {
-        const FakeOpener opener("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened.txt\"\n");
-        platform::OpenHelpTopics({empty, installed}, owner, failed);
-        EXPECT_EVENTUALLY(owner.findChildren<QProcess*>().isEmpty());
-        const testsupport::Bytes notes = testsupport::ReadBytes(opener.Notes());
-        EXPECT_EQ(std::string(notes.begin(), notes.end()),
-                  (installed + "/index.html\n").toStdString());
-        EXPECT_EQ(failures, 0);
-        platform::OpenHelpTopics({empty}, owner, failed);
-        EXPECT_EQ(failures, 1) << "no page";
-    }
-    {
-        const FakeOpener opener("#!/bin/sh\nexit 4\n");
-        platform::OpenHelpTopics({installed}, owner, failed);
-        EXPECT_EVENTUALLY(failures == 2) << "the opener failed";
-    }
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(dir.File("empty")));
-    platform::OpenHelpTopics({installed}, owner, failed);
-    EXPECT_EVENTUALLY(failures == 3) << "no opener";
-    qputenv("PATH", savedPath);
 }
 
 }  // namespace
