@@ -58,10 +58,15 @@ void TessaronInstance::LoadStdProfileSettings() {
 void TessaronInstance::CreateFrame() {
     m_pDocument = std::make_unique<CTessaronDoc>(m_services.profile);
     const FrameServices& given = m_services.frame;
-    m_pFrame = std::make_unique<CMainFrame>(
-        *m_pDocument,
-        FrameServices{given.keys, given.engine, given.printers, m_prompts, given.askOpenPath,
-                      given.lockKeys, given.profile, given.docTemplate});
+    m_pFrame =
+        std::make_unique<CMainFrame>(*m_pDocument, FrameServices{.keys = given.keys,
+                                                                 .engine = given.engine,
+                                                                 .printers = given.printers,
+                                                                 .prompts = m_prompts,
+                                                                 .askOpenPath = given.askOpenPath,
+                                                                 .lockKeys = given.lockKeys,
+                                                                 .profile = given.profile,
+                                                                 .docTemplate = given.docTemplate});
     m_pAppCommands = std::make_unique<CAppCommands>(*m_pFrame);
     m_pFrame->Router().AddTarget(*m_pAppCommands);
     m_pFrame->Files().SetRecentFileList(&m_recentFiles);

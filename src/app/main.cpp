@@ -120,24 +120,37 @@ int main(int argc, char** argv) {
         QFileInfo(CTessaronApp::applicationFilePath()).fileName());
 
     TessaronInstance instance(InstanceServices{
-        docTemplate, profile,
-        FrameServices{*keys, *engine, printers, *prompts,
-                      [&](QWidget* parent) { return platform::AskOpenPath(parent, docTemplate); },
-                      *lockKeys, profile, docTemplate},
-        printers, platform::DesktopFolders::FromEnvironment(), CTessaronApp::applicationFilePath(),
-        socketPath,
-        [&](CTessaronDoc& document, CMainFrame& frame) {
-            document.SetSettingsPrompt(&settingsPrompt);
-            settingsPrompt.SetMainWindow(&frame);
-            keys->SetMainWindow(&frame);
-            if (windowPrompts != nullptr) {
-                windowPrompts->SetParent(&frame);
-            }
-        },
-        [&](const std::string& request) {
-            return platform::SendRequest(QFile::encodeName(socketPath).toStdString(), request,
-                                         kOfferWait);
-        }});
+        .docTemplate = docTemplate,
+        .profile = profile,
+        .frame = FrameServices{.keys = *keys,
+                               .engine = *engine,
+                               .printers = printers,
+                               .prompts = *prompts,
+                               .askOpenPath =
+                                   [&](QWidget* parent) {
+                                       return platform::AskOpenPath(parent, docTemplate);
+                                   },
+                               .lockKeys = *lockKeys,
+                               .profile = profile,
+                               .docTemplate = docTemplate},
+        .printerSelection = printers,
+        .desktopFolders = platform::DesktopFolders::FromEnvironment(),
+        .programPath = CTessaronApp::applicationFilePath(),
+        .socketPath = socketPath,
+        .onFrameCreated =
+            [&](CTessaronDoc& document, CMainFrame& frame) {
+                document.SetSettingsPrompt(&settingsPrompt);
+                settingsPrompt.SetMainWindow(&frame);
+                keys->SetMainWindow(&frame);
+                if (windowPrompts != nullptr) {
+                    windowPrompts->SetParent(&frame);
+                }
+            },
+        .offerRequest =
+            [&](const std::string& request) {
+                return platform::SendRequest(QFile::encodeName(socketPath).toStdString(), request,
+                                             kOfferWait);
+            }});
     int status = 0;
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {
         status = *endsNow;

@@ -90,12 +90,18 @@ protected:
     FakeLockKeys lockKeys;
     platform::DocTemplate docTemplate{appstrings::kDocTemplate};
     int openRequests = 0;
-    CMainFrame frame{document, FrameServices{keys, engine, printers, prompts,
-                                             [this](QWidget*) {
-                                                 ++openRequests;
-                                                 return std::optional<std::string>();
-                                             },
-                                             lockKeys, profile, docTemplate}};
+    CMainFrame frame{document, FrameServices{.keys = keys,
+                                             .engine = engine,
+                                             .printers = printers,
+                                             .prompts = prompts,
+                                             .askOpenPath =
+                                                 [this](QWidget*) {
+                                                     ++openRequests;
+                                                     return std::optional<std::string>();
+                                                 },
+                                             .lockKeys = lockKeys,
+                                             .profile = profile,
+                                             .docTemplate = docTemplate}};
     CAppCommands appCommands{frame};
 };
 

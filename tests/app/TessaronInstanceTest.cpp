@@ -78,16 +78,23 @@ protected:
 
     std::unique_ptr<TessaronInstance> Start(std::vector<std::string> parameters) {
         auto instance = std::make_unique<TessaronInstance>(InstanceServices{
-            docTemplate,
-            profile,
-            FrameServices{keys, engine, printers, prompts, [](QWidget*) { return std::nullopt; },
-                          lockKeys, profile, docTemplate},
-            selection,
-            platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
-            "/opt/tessaron/bin/tessaron",
-            xdg.filePath("tessaron.system"),
-            {},
-            offer});
+            .docTemplate = docTemplate,
+            .profile = profile,
+            .frame = FrameServices{.keys = keys,
+                                   .engine = engine,
+                                   .printers = printers,
+                                   .prompts = prompts,
+                                   .askOpenPath = [](QWidget*) { return std::nullopt; },
+                                   .lockKeys = lockKeys,
+                                   .profile = profile,
+                                   .docTemplate = docTemplate},
+            .printerSelection = selection,
+            .desktopFolders =
+                platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
+            .programPath = "/opt/tessaron/bin/tessaron",
+            .socketPath = xdg.filePath("tessaron.system"),
+            .onFrameCreated = {},
+            .offerRequest = offer});
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
         return instance;
     }

@@ -39,16 +39,16 @@ PreviewPanel::~PreviewPanel() {
 
 QToolBar* PreviewPanel::BuildBar() {
     auto* bar = new QToolBar(this);
-    m_pPrint = bar->addAction(tr("&Print..."), this, [this] { m_handlers.print(); });
-    m_pNextPage = bar->addAction(tr("&Next Page"), this,
+    m_pPrint = bar->addAction(QStringLiteral("&Print..."), this, [this] { m_handlers.print(); });
+    m_pNextPage = bar->addAction(QStringLiteral("&Next Page"), this,
                                  [this] { m_pPages->setCurrentPage(m_pPages->currentPage() + 1); });
-    m_pPrevPage = bar->addAction(tr("Pre&v Page"), this,
+    m_pPrevPage = bar->addAction(QStringLiteral("Pre&v Page"), this,
                                  [this] { m_pPages->setCurrentPage(m_pPages->currentPage() - 1); });
     m_pPageCount = bar->addAction(QString(), this,
                                   [this] { SetPagesSideBySide(m_nPagesSideBySide == 1 ? 2 : 1); });
-    bar->addAction(tr("Zoom &In"), this, [this] { m_pPages->zoomIn(); });
-    bar->addAction(tr("Zoom O&ut"), this, [this] { m_pPages->zoomOut(); });
-    m_pClose = bar->addAction(tr("&Close"), this, [this] { m_handlers.close(); });
+    bar->addAction(QStringLiteral("Zoom &In"), this, [this] { m_pPages->zoomIn(); });
+    bar->addAction(QStringLiteral("Zoom O&ut"), this, [this] { m_pPages->zoomOut(); });
+    m_pClose = bar->addAction(QStringLiteral("&Close"), this, [this] { m_handlers.close(); });
     m_pClose->setShortcut(QKeySequence(Qt::Key_Escape));  // Esc leaves the preview, as elsewhere
     for (QAction* action : bar->actions()) {
         OfferFromTheKeyboard(*bar, *action);
@@ -68,7 +68,8 @@ void PreviewPanel::SetPagesSideBySide(int pages) {
     m_nPagesSideBySide = pages == 2 ? 2 : 1;
     m_pPages->setViewMode(m_nPagesSideBySide == 1 ? QPrintPreviewWidget::SinglePageView
                                                   : QPrintPreviewWidget::FacingPagesView);
-    m_pPageCount->setText(m_nPagesSideBySide == 1 ? tr("&Two Page") : tr("&One Page"));
+    m_pPageCount->setText(m_nPagesSideBySide == 1 ? QStringLiteral("&Two Page")
+                                                  : QStringLiteral("&One Page"));
     m_pPageCount->setIconText(m_pPageCount->text());
     UpdateNavigation();
 }
