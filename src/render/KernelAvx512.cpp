@@ -15,7 +15,7 @@ struct Avx512Ops {
     static constexpr int kVectorsInFlight = 8;
     // Two vectors share one test of their escapes (one KORTEST of both masks).
     static constexpr int kVectorsPerTest = 2;
-    // Escapes are tested every fourth step, and the steps redone where one escaped.
+    // Escapes are tested every eighth step, and the steps redone where one escaped.
     static constexpr int kStepsPerTest = 8;
 
     static Vec Splat(double value) { return _mm512_set1_pd(value); }
