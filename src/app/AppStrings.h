@@ -5,7 +5,8 @@ namespace appstrings {
 
 inline constexpr const char* kAppTitle = "Tessaron";
 inline constexpr const char* kProgram = "tessaron";  // the executable, as its messages name it
-inline constexpr const char* kCompany = "Orvanta";   // settings live under the maker's name
+inline constexpr const char* kRenderProgram = "tessaron-render";  // the image-file renderer
+inline constexpr const char* kCompany = "Orvanta";  // settings live under the maker's name
 inline constexpr const char* kDocTemplate =
     "Tessaron\n\nTessaron\nTessaron Files (*.tsn)\n.tsn\nTessaron.Document\nTessaron Document";
 inline constexpr const char* kVersion = TESSARON_VERSION;

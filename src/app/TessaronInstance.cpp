@@ -160,15 +160,15 @@ int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
 // Driver and port mean nothing here: a printer is known by its name alone. A printer named for
 // the print serves it alone; the choice in force before is put back.
 std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
-    platform::PrinterSelection& selection = m_services.printerSelection;
-    const std::optional<platform::PrinterChoice> inUse = selection.SavedChoice();
-    if (!printer.empty() && !selection.SelectPrinter(QString::fromStdString(printer))) {
+    bool printed = false;
+    const auto print = [this, &printed] {
+        printed = m_pFrame->View().Printing().OnFilePrintDirect();
+    };
+    if (printer.empty()) {
+        print();
+    } else if (!m_services.printerSelection.PrintOn(QString::fromStdString(printer), print)) {
         m_prompts.ShowError("The printer \"" + printer + "\" is not installed.");
         return "the printer is not installed";
-    }
-    const bool printed = m_pFrame->View().Printing().OnFilePrintDirect();
-    if (!printer.empty()) {
-        selection.RestoreChoice(inUse);
     }
     return printed ? "" : "the document could not be printed";
 }

@@ -50,6 +50,10 @@ QUrl FileUrl(const std::string& path) {
 // Only "Office" is installed; the test sees which printer each print chose.
 class FakeSelection : public platform::PrinterSelection {
 public:
+    std::optional<platform::PrinterChoice> choice;
+    std::string selected;
+
+private:
     bool SelectPrinter(const QString& name) override {
         selected = name.toStdString();
         if (name != "Office") {
@@ -58,11 +62,8 @@ public:
         choice = platform::PrinterChoice{name, QPageSize(QPageSize::A4), QPageLayout::Portrait};
         return true;
     }
-    std::optional<platform::PrinterChoice> SavedChoice() const override { return choice; }
-    void RestoreChoice(std::optional<platform::PrinterChoice> saved) override { choice = saved; }
-
-    std::optional<platform::PrinterChoice> choice;
-    std::string selected;
+    std::optional<platform::PrinterChoice> ChoiceInForce() const override { return choice; }
+    void PutBackChoice(std::optional<platform::PrinterChoice> saved) override { choice = saved; }
 };
 
 class TessaronInstanceTest : public ::testing::Test {

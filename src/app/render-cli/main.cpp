@@ -44,7 +44,7 @@ std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& docume
 }
 
 int Run(const RenderRequest& request) {
-    platform::StderrPrompts prompts("tessaron-render");
+    platform::StderrPrompts prompts(appstrings::kRenderProgram);
     const std::string format = ImageFormatFor(request.output);
     if (format.empty()) {
         prompts.ShowError("Cannot tell the image format of " + request.output +
@@ -80,18 +80,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.showVersion) {
-        std::cout << "tessaron-render " << TESSARON_VERSION << '\n';
+        std::cout << appstrings::kRenderProgram << ' ' << appstrings::kVersion << '\n';
         return 0;
     }
     if (!parsed.request) {
-        std::cerr << "tessaron-render: " << parsed.error << '\n' << kUsage;
+        std::cerr << appstrings::kRenderProgram << ": " << parsed.error << '\n' << kUsage;
         return 2;
     }
     try {
         return Run(*parsed.request);
     } catch (const std::exception& error) {
         // Out of memory or threads: say so rather than abort.
-        std::cerr << "tessaron-render: " << error.what() << '\n';
+        std::cerr << appstrings::kRenderProgram << ": " << error.what() << '\n';
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/printing/PrintSetupDialog.h"
@@ -11,12 +12,16 @@ namespace platform {
 class PrinterSelection {
 public:
     virtual ~PrinterSelection() = default;
-    // Chooses the installed printer of that name with its default paper; false when there is
-    // no such printer, and the choice stays as it was.
+    // Runs print with the installed printer of that name chosen, with its default paper, and
+    // then puts back the choice in force before. False, print not run, when no printer of that
+    // name is installed.
+    bool PrintOn(const QString& name, const std::function<void()>& print);
+
+protected:
+    // Chooses the installed printer of that name; false, the choice unchanged, when there is none.
     virtual bool SelectPrinter(const QString& name) = 0;
-    // The choice in force, to be put back after a print on a printer chosen for it alone.
-    virtual std::optional<PrinterChoice> SavedChoice() const = 0;
-    virtual void RestoreChoice(std::optional<PrinterChoice> choice) = 0;
+    virtual std::optional<PrinterChoice> ChoiceInForce() const = 0;
+    virtual void PutBackChoice(std::optional<PrinterChoice> choice) = 0;
 };
 
 }  // namespace platform

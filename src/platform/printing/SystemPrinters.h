@@ -23,13 +23,12 @@ public:
     bool ShowPrintDialog(QPrinter& printer, const PrintInfo& info, QWidget* parent) override;
     bool ShowPrintSetup(QWidget* parent) override;
 
+private:
     bool SelectPrinter(const QString& name) override;
-    std::optional<PrinterChoice> SavedChoice() const override { return m_choice; }
-    void RestoreChoice(std::optional<PrinterChoice> choice) override {
+    std::optional<PrinterChoice> ChoiceInForce() const override { return m_choice; }
+    void PutBackChoice(std::optional<PrinterChoice> choice) override {
         m_choice = std::move(choice);
     }
-
-private:
     PrinterChoice CurrentChoice() const;
 
     std::optional<PrinterChoice> m_choice;

@@ -1,5 +1,4 @@
 #include "platform/printing/PrintSetupDialog.h"
-#include "platform/printing/SystemPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -53,23 +52,6 @@ TEST(PrintSetupDialog, TheChoiceSetsThePrintersPaperAndOrientation) {
     platform::ApplyChoice({"Office", QPageSize(QPageSize::A3), QPageLayout::Landscape}, printer);
     EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A3)));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-}
-
-}  // namespace
-
-namespace {
-
-// What a print on a printer named for it puts back is the choice in force from then on.
-TEST(SystemPrinters, AChoicePutBackIsTheChoiceInForce) {
-    platform::SystemPrinters printers;
-    EXPECT_FALSE(printers.SavedChoice());
-    printers.RestoreChoice(
-        PrinterChoice{"Photo", QPageSize(QPageSize::A5), QPageLayout::Landscape});
-    ASSERT_TRUE(printers.SavedChoice());
-    EXPECT_EQ(printers.SavedChoice()->printerName, "Photo");
-    EXPECT_EQ(printers.SavedChoice()->orientation, QPageLayout::Landscape);
-    printers.RestoreChoice(std::nullopt);
-    EXPECT_FALSE(printers.SavedChoice());
 }
 
 }  // namespace
