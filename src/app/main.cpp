@@ -76,10 +76,74 @@ std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& 
     return std::make_unique<platform::QtUserPrompts>(nullptr, &docTemplate);
 }
 
-}  // namespace
+// What the instance is built on, once the application object exists. Making the engine
+// throws when TESSARON_THREADS or TESSARON_KERNEL is unusable.
+struct ProgramParts {
+    platform::DocTemplate docTemplate{appstrings::kDocTemplate};
+    platform::SettingsProfile profile{QString::fromUtf8(appstrings::kCompany),
+                                      QString::fromUtf8(appstrings::kAppTitle)};
+    DialogSettingsPrompt settingsPrompt;
+    std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
+    std::unique_ptr<ColumnEngine> engine = MakeEngine();
+    platform::SystemPrinters printers;
+    std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
+    std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
+    QString socketPath = platform::RemoteRequestServer::SocketPath(
+        QFileInfo(CTessaronApp::applicationFilePath()).fileName());
+};
 
-int main(int argc, char** argv) {
-    const platform::CommandLineInfo early = ParseArguments(argc, argv);
+InstanceServices Wire(ProgramParts& parts) {
+    auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(parts.prompts.get());
+    return InstanceServices{
+        .docTemplate = parts.docTemplate,
+        .profile = parts.profile,
+        .frame = FrameServices{.keys = *parts.keys,
+                               .engine = *parts.engine,
+                               .printers = parts.printers,
+                               .prompts = *parts.prompts,
+                               .askOpenPath =
+                                   [&parts](QWidget* parent) {
+                                       return platform::AskOpenPath(parent, parts.docTemplate);
+                                   },
+                               .lockKeys = *parts.lockKeys,
+                               .profile = parts.profile,
+                               .docTemplate = parts.docTemplate},
+        .printerSelection = parts.printers,
+        .desktopFolders = platform::DesktopFolders::FromEnvironment(),
+        .programPath = CTessaronApp::applicationFilePath(),
+        .socketPath = parts.socketPath,
+        .onFrameCreated =
+            [&parts, windowPrompts](CTessaronDoc& document, CMainFrame& frame) {
+                document.SetSettingsPrompt(&parts.settingsPrompt);
+                parts.settingsPrompt.SetMainWindow(&frame);
+                parts.keys->SetMainWindow(&frame);
+                if (windowPrompts != nullptr) {
+                    windowPrompts->SetParent(&frame);
+                }
+            },
+        .offerRequest =
+            [&parts](const std::string& request) {
+                return platform::SendRequest(QFile::encodeName(parts.socketPath).toStdString(),
+                                             request, kOfferWait);
+            }};
+}
+
+// Start-up, then the event loop unless the command line's work is done at start-up.
+int Run(ProgramParts& parts, const platform::CommandLineInfo& info) {
+    TessaronInstance instance(Wire(parts));
+    int status = 0;
+    if (const std::optional<int> endsNow = instance.InitInstance(info)) {
+        status = *endsNow;
+    } else {
+        const platform::TerminationSignals ending([](int) { EndEventLoopsNow(); });
+        status = CTessaronApp::exec();
+    }
+    instance.ExitInstance();
+    return status;
+}
+
+// --help and --version, answered without a display.
+std::optional<int> AnswerWithoutStarting(const platform::CommandLineInfo& early) {
     if (early.m_bShowHelp) {
         std::cout << appstrings::kUsage;
         return 0;
@@ -87,6 +151,16 @@ int main(int argc, char** argv) {
     if (early.m_bShowVersion) {
         std::cout << appstrings::kAppTitle << ' ' << appstrings::kVersion << '\n';
         return 0;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const platform::CommandLineInfo early = ParseArguments(argc, argv);
+    if (const std::optional<int> status = AnswerWithoutStarting(early)) {
+        return *status;
     }
     const std::string platform = QtPlatformFor(CurrentDisplayEnvironment(), IsWindowless(early));
     if (!platform.empty()) {
@@ -98,67 +172,15 @@ int main(int argc, char** argv) {
     }
     // Qt has taken its own options out of the arguments by now.
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
-
-    const platform::DocTemplate docTemplate(appstrings::kDocTemplate);
-    platform::SettingsProfile profile(QString::fromUtf8(appstrings::kCompany),
-                                      QString::fromUtf8(appstrings::kAppTitle));
-    DialogSettingsPrompt settingsPrompt;
-    std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
-    std::unique_ptr<ColumnEngine> engine;
+    std::unique_ptr<ProgramParts> parts;
     try {
-        engine = MakeEngine();
-    } catch (const std::exception& error) {  // TESSARON_THREADS or TESSARON_KERNEL unusable
+        parts = std::make_unique<ProgramParts>();
+    } catch (const std::exception& error) {
         std::cerr << appstrings::kProgram << ": " << error.what() << '\n';
         return 1;
     }
-    platform::SystemPrinters printers;
-    const std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
-    const std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
-    auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(prompts.get());
-    app.SetPrompts(prompts.get());
-    const QString socketPath = platform::RemoteRequestServer::SocketPath(
-        QFileInfo(CTessaronApp::applicationFilePath()).fileName());
-
-    TessaronInstance instance(InstanceServices{
-        .docTemplate = docTemplate,
-        .profile = profile,
-        .frame = FrameServices{.keys = *keys,
-                               .engine = *engine,
-                               .printers = printers,
-                               .prompts = *prompts,
-                               .askOpenPath =
-                                   [&](QWidget* parent) {
-                                       return platform::AskOpenPath(parent, docTemplate);
-                                   },
-                               .lockKeys = *lockKeys,
-                               .profile = profile,
-                               .docTemplate = docTemplate},
-        .printerSelection = printers,
-        .desktopFolders = platform::DesktopFolders::FromEnvironment(),
-        .programPath = CTessaronApp::applicationFilePath(),
-        .socketPath = socketPath,
-        .onFrameCreated =
-            [&](CTessaronDoc& document, CMainFrame& frame) {
-                document.SetSettingsPrompt(&settingsPrompt);
-                settingsPrompt.SetMainWindow(&frame);
-                keys->SetMainWindow(&frame);
-                if (windowPrompts != nullptr) {
-                    windowPrompts->SetParent(&frame);
-                }
-            },
-        .offerRequest =
-            [&](const std::string& request) {
-                return platform::SendRequest(QFile::encodeName(socketPath).toStdString(), request,
-                                             kOfferWait);
-            }});
-    int status = 0;
-    if (const std::optional<int> endsNow = instance.InitInstance(info)) {
-        status = *endsNow;
-    } else {
-        const platform::TerminationSignals ending([](int) { EndEventLoopsNow(); });
-        status = CTessaronApp::exec();
-    }
-    instance.ExitInstance();
+    app.SetPrompts(parts->prompts.get());
+    const int status = Run(*parts, info);
     app.SetPrompts(nullptr);
     return status;
 }
