@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/AppStrings.h"
+#include "app/PlatformStartFailure.h"
 #include "app/QtPlatformChoice.h"
 #include "app/TessaronApp.h"
 #include "app/TessaronInstance.h"
@@ -142,6 +144,23 @@ int Run(ProgramParts& parts, const platform::CommandLineInfo& info) {
     return status;
 }
 
+// The application object, on the platforms chosen for the displays there are. argc must outlive it.
+std::unique_ptr<CTessaronApp> StartApplication(int& argc, char** argv, bool windowless) {
+    const std::string platform = QtPlatformFor(CurrentDisplayEnvironment(), windowless);
+    if (!platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    }
+    std::unique_ptr<CTessaronApp> app;
+    {
+        const PlatformStartFailure noDisplay;
+        app = std::make_unique<CTessaronApp>(argc, argv);
+    }
+    if (!platform.empty()) {
+        qunsetenv("QT_QPA_PLATFORM");  // the programs started from here choose for themselves
+    }
+    return app;
+}
+
 // --help and --version, answered without a display.
 std::optional<int> AnswerWithoutStarting(const platform::CommandLineInfo& early) {
     if (early.m_bShowHelp) {
@@ -162,14 +181,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerWithoutStarting(early)) {
         return *status;
     }
-    const std::string platform = QtPlatformFor(CurrentDisplayEnvironment(), IsWindowless(early));
-    if (!platform.empty()) {
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
-    }
-    CTessaronApp app(argc, argv);
-    if (!platform.empty()) {
-        qunsetenv("QT_QPA_PLATFORM");  // the programs started from here choose for themselves
-    }
+    const std::unique_ptr<CTessaronApp> app = StartApplication(argc, argv, IsWindowless(early));
     // Qt has taken its own options out of the arguments by now.
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
     std::unique_ptr<ProgramParts> parts;
@@ -179,8 +191,8 @@ int main(int argc, char** argv) {
         std::cerr << appstrings::kProgram << ": " << error.what() << '\n';
         return 1;
     }
-    app.SetPrompts(parts->prompts.get());
+    app->SetPrompts(parts->prompts.get());
     const int status = Run(*parts, info);
-    app.SetPrompts(nullptr);
+    app->SetPrompts(nullptr);
     return status;
 }

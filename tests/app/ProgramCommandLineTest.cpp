@@ -43,4 +43,13 @@ TEST(ProgramCommandLine, HelpPrintsEverySwitchAndEndsWithoutADisplay) {
     EXPECT_EQ(version.out, QStringLiteral("Tessaron " TESSARON_VERSION "\n"));
 }
 
+// A window needs a display: with none, the program says so and ends with 1, not with abort().
+TEST(ProgramCommandLine, AWindowWithoutADisplayEndsWithAPlainMessage) {
+    const Outcome window = RunWithoutDisplay({});
+    EXPECT_EQ(window.exitCode, 1) << window.err.toStdString();
+    EXPECT_TRUE(window.err.contains(QStringLiteral("tessaron: no display could be opened")))
+        << window.err.toStdString();
+    EXPECT_FALSE(window.err.contains(QStringLiteral("Reinstalling"))) << window.err.toStdString();
+}
+
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+// Qt ends a program whose platform cannot start, with no display to answer, by abort(): a core
+// dump and a hint to reinstall. While one of these lives, that end is status 1 and a line that
+// says what is missing. Qt's other messages pass through as before.
+class PlatformStartFailure {
+public:
+    PlatformStartFailure();
+    ~PlatformStartFailure();
+    PlatformStartFailure(const PlatformStartFailure&) = delete;
+    PlatformStartFailure& operator=(const PlatformStartFailure&) = delete;
+};
