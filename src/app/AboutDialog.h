@@ -18,7 +18,5 @@ public:
     QPushButton& CloseButton() const { return *m_pClose; }
 
 private:
-    QRect DialogUnits(int x, int y, int width, int height) const;
-
     QPushButton* m_pClose;
 };
