@@ -238,14 +238,14 @@ std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& re
 }
 
 // An entry whose document cannot be opened leaves the list; one whose save question was
-// cancelled stays.
+// cancelled stays. A Save As at the question may have moved it, so it goes by its path.
 void TessaronInstance::OpenRecentFile(std::size_t index) {
     if (index >= m_recentFiles.GetSize()) {
         return;
     }
     const std::string path = m_recentFiles[index];
     if (m_pFrame->Files().Open(path) == platform::DocumentFiles::OpenResult::Failed) {
-        m_recentFiles.Remove(index);
+        m_recentFiles.Remove(path);
     }
     m_pFrame->UpdateTitle();
     m_pRecentFileMenu->Update();

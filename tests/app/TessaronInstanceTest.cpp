@@ -456,6 +456,25 @@ TEST_F(TessaronInstanceTest, RecentFilesReplaceTheGrayedPlaceholderAndOpenFromTh
     QDir::setCurrent(savedDirectory);
 }
 
+// Saving under a new name at the save question moves the entries down before the open fails.
+TEST_F(TessaronInstanceTest, AFailedRecentOpenRemovesItsOwnEntryAfterASaveAs) {
+    testsupport::WriteBytes(Document("a.tsn"), modelsupport::DocumentBytes(300, 1, {CStackItem{}}));
+    profile.WriteProfileString("Recent File List", "File1", Document("a.tsn"));
+    profile.WriteProfileString("Recent File List", "File2", Document("missing.tsn"));
+    const auto instance = Start({});
+    instance->Document()->SetModifiedFlag(true);
+    prompts.answer = platform::UserPrompts::Answer::Yes;
+    prompts.savePath = Document("c.tsn");
+
+    instance->MainFrame()->Router().Execute(ID_FILE_MRU_FILE2);
+
+    EXPECT_EQ(prompts.messages.back(), Document("missing.tsn") + " was not found.");
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "c.tsn - Tessaron");
+    ASSERT_EQ(instance->RecentFiles().GetSize(), 2U);
+    EXPECT_EQ(instance->RecentFiles()[0], Document("c.tsn"));
+    EXPECT_EQ(instance->RecentFiles()[1], Document("a.tsn"));
+}
+
 TEST_F(TessaronInstanceTest, ThePreviewsPageChoiceIsKeptOnlyOnceMade) {
     {
         const auto instance = Start({});

@@ -103,10 +103,8 @@ void RecentFileList::Add(const std::string& path) {
     }
 }
 
-void RecentFileList::Remove(std::size_t index) {
-    if (index < m_paths.size()) {
-        m_paths.erase(m_paths.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+void RecentFileList::Remove(const std::string& path) {
+    std::erase(m_paths, path);
 }
 
 std::string RecentFileList::GetMenuText(std::size_t index,

@@ -22,7 +22,8 @@ public:
 
     // Puts the document at the top, removing it from further down and the oldest beyond size.
     void Add(const std::string& path);
-    void Remove(std::size_t index);
+    // Takes the document out of the list, wherever it stands by then.
+    void Remove(const std::string& path);
 
     std::size_t GetSize() const { return m_paths.size(); }
     const std::string& operator[](std::size_t index) const { return m_paths[index]; }

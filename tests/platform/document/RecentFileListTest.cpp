@@ -77,7 +77,7 @@ TEST(RecentFileList, AddMovesToTheTopAndKeepsFour) {
     EXPECT_EQ(list[1], "/e");
     EXPECT_EQ(list[2], "/d");
     EXPECT_EQ(list[3], "/b");
-    list.Remove(1);
+    list.Remove("/e");
     EXPECT_EQ(list[1], "/d");
     EXPECT_EQ(list.GetSize(), 3U);
 }
@@ -92,7 +92,7 @@ TEST(RecentFileList, RoundTripThroughTheProfileClearsTheSectionFirst) {
     list.ReadList(profile);
     ASSERT_EQ(list.GetSize(), 3U);
     EXPECT_EQ(list[1], "/old3");
-    list.Remove(0);
+    list.Remove("/old1");
     list.WriteList(profile);
 
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", "-"), "/old3");
