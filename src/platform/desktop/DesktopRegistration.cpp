@@ -260,7 +260,8 @@ void DesktopRegistration::Unregister() const {
     RefreshCaches();
 }
 
-// Takes this program out of mimeapps.list, and the file away when nothing else was in it.
+// Takes this program out of mimeapps.list, and the file away when nothing else was in it. A
+// link to a file kept elsewhere stays, and that file is emptied.
 void DesktopRegistration::RemoveDefaultApplication() const {
     const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
     if (!text || text->empty()) {
@@ -268,7 +269,7 @@ void DesktopRegistration::RemoveDefaultApplication() const {
     }
     const std::string updated = WithoutApplication(*text, m_type.mimeType, DesktopId(m_type));
     bool changed = false;
-    if (updated.empty()) {
+    if (updated.empty() && !QFileInfo(MimeAppsListPath()).isSymLink()) {
         RemoveIfFile(MimeAppsListPath());
     } else {
         WriteIfChanged(MimeAppsListPath(), updated, changed);

@@ -142,6 +142,22 @@ TEST_F(DesktopRegistrationTest, UnregisterRemovesEverythingItWrote) {
               "[Default Applications]\ntext/plain=vi.desktop;\n");
 }
 
+// A mimeapps.list kept elsewhere and linked in, as dotfile managers do, keeps its link, and the
+// file it names loses the lines start-up wrote there.
+TEST_F(DesktopRegistrationTest, UnregisterTakesItsLinesOutOfALinkedMimeAppsList) {
+    const QString kept = home.filePath("dotfiles/mimeapps.list");
+    Write(kept, "");
+    QDir().mkpath(folders.configHome);
+    ASSERT_TRUE(QFile::link(kept, registration.MimeAppsListPath()));
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    ASSERT_TRUE(Read(kept).contains("application/x-tessaron="));
+
+    registration.Unregister();
+    EXPECT_EQ(QFileInfo(registration.MimeAppsListPath()).symLinkTarget().toStdString(),
+              kept.toStdString());
+    EXPECT_EQ(Read(kept).toStdString(), "");
+}
+
 // The installed entry and MIME package serve the program they name; the user's own copies,
 // which would hide them, are taken away. Another program still gets its own copy.
 TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) {
