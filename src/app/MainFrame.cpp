@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -148,11 +149,14 @@ void CMainFrame::ShowPreview(QWidget& panel) {
     m_pStack->setCurrentWidget(&panel);
 }
 
+// The bars are laid out again before the view comes back, so that it comes back at its own size
+// and keeps its scroll position, which a taller view for a moment would cut back.
 void CMainFrame::EndPreview(QWidget& panel) {
-    m_pStack->removeWidget(&panel);
-    m_pStack->setCurrentWidget(m_pView);
     menuBar()->show();
     m_pActions->ToolBar().setVisible(m_bToolBarWasVisible);
+    layout()->activate();
+    m_pStack->removeWidget(&panel);
+    m_pStack->setCurrentWidget(m_pView);
     m_router.Resume();
 }
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -96,6 +97,22 @@ TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {
     EXPECT_TRUE(frame.Actions().ToolBar().isVisible());
     EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
     ASSERT_EVENTUALLY(!frame.View().IsPaintPending());
+}
+
+// The view keeps its place in the image across a preview, which hides the menu and tool bars.
+TEST_F(MainFrameTest, ThePreviewLeavesTheViewScrolledWhereItWas) {
+    document.SetResolution(2000);
+    document.UpdateAllViews(nullptr);
+    QScrollBar* bar = frame.View().verticalScrollBar();
+    ASSERT_EVENTUALLY(bar->maximum() > 0 && !frame.View().IsPaintPending());
+    bar->setValue(bar->maximum());
+    const platform::Point scrolled = frame.View().GetScrollPosition();
+
+    frame.View().Printing().OnFilePrintPreview();
+    ASSERT_TRUE(frame.View().Printing().IsPreviewing());
+    frame.View().Printing().Preview()->CloseAction().trigger();
+    ASSERT_EVENTUALLY(!frame.View().IsPaintPending());
+    EXPECT_EQ(frame.View().GetScrollPosition(), scrolled);
 }
 
 // Showing the preview draws its page, and drawing handles the events already waiting: a close
