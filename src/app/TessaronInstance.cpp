@@ -45,8 +45,10 @@ std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInf
     }
     EnableShellOpen();
     ShowMainWindow();
+    // The preview shows the open document's page: a drop must not change the document under it.
     new platform::FileDrops(
-        *m_pFrame, [this](const std::vector<std::string>& paths) { OpenDroppedFiles(paths); });
+        *m_pFrame, [this](const std::vector<std::string>& paths) { OpenDroppedFiles(paths); },
+        [this] { return !m_pFrame->View().Printing().IsPreviewing(); });
     return std::nullopt;
 }
 

@@ -416,6 +416,21 @@ TEST_F(TessaronInstanceTest, ACancelledSaveQuestionLeavesTheDroppedFilesUnopened
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
 }
 
+// The preview shows the page of the document that was open: a drop would change it underneath.
+TEST_F(TessaronInstanceTest, FilesDroppedWhileThePreviewIsUpAreRefused) {
+    const auto instance = Start({Document("Sea Horse.tsn")});
+    platform::PrintCommands& printing = instance->MainFrame()->View().Printing();
+    printing.OnFilePrintPreview();
+    ASSERT_TRUE(printing.IsPreviewing());
+    EXPECT_FALSE(DropFiles(*instance->MainFrame(), {FileUrl(Document("damaged.tsn"))}));
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{});
+
+    printing.EndPreview();
+    EXPECT_TRUE(DropFiles(*instance->MainFrame(), {FileUrl(Document("damaged.tsn"))}));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Unexpected file format."});
+}
+
 TEST_F(TessaronInstanceTest, RecentFilesReplaceTheGrayedPlaceholderAndOpenFromTheMenu) {
     const QString savedDirectory = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(files.Path().string()));

@@ -24,20 +24,25 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-FileDrops::FileDrops(QWidget& window, OpenFiles openFiles)
-    : QObject(&window), m_openFiles(std::move(openFiles)) {
+FileDrops::FileDrops(QWidget& window, OpenFiles openFiles, std::function<bool()> takesFiles)
+    : QObject(&window), m_openFiles(std::move(openFiles)), m_takesFiles(std::move(takesFiles)) {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
 }
 
 bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    const QEvent::Type type = event->type();
+    const bool dragging = type == QEvent::DragEnter || type == QEvent::DragMove;
+    if ((!dragging && type != QEvent::Drop) || !m_takesFiles()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (dragging) {
         auto* drag = static_cast<QDropEvent*>(event);
         if (!LocalFiles(drag->mimeData()).empty()) {
             drag->acceptProposedAction();
             return true;
         }
-    } else if (event->type() == QEvent::Drop) {
+    } else {
         auto* drop = static_cast<QDropEvent*>(event);
         const std::vector<std::string> paths = LocalFiles(drop->mimeData());
         if (!paths.empty()) {
