@@ -1,6 +1,7 @@
 #include "TessaronInstance.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -19,11 +20,20 @@ constexpr const char* kUnregistered =
     "Desktop registration entries have been removed and the settings file (if any) was deleted.";
 
 // A path from the command line stays valid whatever the working folder later is, and one file
-// is one recent entry however a path or a request spells it.
+// is one recent entry however a path or a request spells it. The system takes ".." after a link
+// up from where the link leads, so the folders of a path with ".." are resolved first.
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
+    if (error) {
+        return path;
+    }
+    if (std::ranges::find(absolute, std::filesystem::path("..")) == absolute.end()) {
+        return absolute.lexically_normal().string();
+    }
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(absolute.parent_path(), error);
+    return (error ? absolute : folder / absolute.filename()).lexically_normal().string();
 }
 
 }  // namespace

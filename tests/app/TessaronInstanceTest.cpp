@@ -326,6 +326,25 @@ TEST_F(TessaronInstanceTest, RequestPathsAreNormalisedAsCommandLinePathsAre) {
     EXPECT_EQ(instance->RecentFiles()[0], Document("Sea Horse.tsn"));
 }
 
+// The system takes ".." after a link up from where the link leads: the document opened is the
+// one a shell or a file manager finds there, not one the words alone would name.
+TEST_F(TessaronInstanceTest, TwoDotsAfterALinkGoUpFromWhereTheLinkLeads) {
+    const std::filesystem::path folder = std::filesystem::canonical(files.Path());
+    std::filesystem::create_directories(folder / "deep/sub");
+    std::filesystem::create_directory_symlink(folder / "deep/sub", folder / "link");
+    testsupport::WriteBytes((folder / "deep/Sea Horse.tsn").string(),
+                            modelsupport::DocumentBytes(300, 1, {CStackItem{}}));
+    const std::string path = (folder / "link/../Sea Horse.tsn").string();
+
+    const auto instance = Start({path});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(instance->Document()->GetResolution(), 300);
+    EXPECT_EQ(instance->RecentFiles()[0], (folder / "deep/Sea Horse.tsn").string());
+    EXPECT_EQ(Request(OpenRequest(Document("Sea Horse.tsn"))), "OK");
+    EXPECT_EQ(Request(OpenRequest(path)), "OK");
+    EXPECT_EQ(instance->Document()->GetResolution(), 300);
+}
+
 // The running program answers before it shows anything, and shows its own messages; only a
 // refusal as busy is shown here. The program that handed the document on writes no setting.
 TEST_F(TessaronInstanceTest, ADdeStartHandsTheDocumentToTheRunningProgramAndEnds) {
