@@ -18,6 +18,7 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr const char* kUnregistered =
     "Desktop registration entries have been removed and the settings file (if any) was deleted.";
+constexpr const char* kSettingsKept = "The settings file could not be deleted.";
 
 // A path from the command line stays valid whatever the working folder later is, and one file
 // is one recent entry however a path or a request spells it. The system takes ".." after a link
@@ -187,8 +188,12 @@ std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
 
 int TessaronInstance::Unregister() {
     Registration().Unregister();
-    m_services.profile.RemoveAll();
+    const bool settingsRemoved = m_services.profile.RemoveAll();
     m_bWriteSettingsAtExit = false;
+    if (!settingsRemoved) {
+        m_prompts.ShowError(kSettingsKept);
+        return 1;
+    }
     m_prompts.ShowMessage(kUnregistered, platform::UserPrompts::Icon::Information,
                           platform::UserPrompts::Buttons::Ok);
     return 0;

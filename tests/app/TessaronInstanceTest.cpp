@@ -66,6 +66,15 @@ private:
     void PutBackChoice(std::optional<platform::PrinterChoice> saved) override { choice = saved; }
 };
 
+// Settings that can be made to stay, as a file another user owns does.
+class UndeletableProfile final : public platform::MemoryProfile {
+public:
+    bool undeletable = false;
+
+private:
+    bool RemoveAll() override { return !undeletable && MemoryProfile::RemoveAll(); }
+};
+
 class TessaronInstanceTest : public ::testing::Test {
 protected:
     TessaronInstanceTest() {
@@ -122,7 +131,7 @@ protected:
     testsupport::TempDir files;
     QTemporaryDir xdg;
     platform::DocTemplate docTemplate{appstrings::kDocTemplate};
-    platform::MemoryProfile profile;
+    UndeletableProfile profile;
     viewsupport::FakeKeys keys;
     ColumnEngine engine{2};
     viewsupport::PdfPrinters printers;
@@ -209,6 +218,13 @@ TEST_F(TessaronInstanceTest, UnregisterRemovesTheRegistrationAndEverySetting) {
     EXPECT_FALSE(QFileInfo::exists(DesktopEntry()));
     EXPECT_FALSE(QFileInfo::exists(xdg.filePath("config/mimeapps.list")));
     EXPECT_TRUE(profile.IsEmpty());
+
+    profile.undeletable = true;
+    prompts.messages.clear();
+    Start({"/Unregister"});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>{"The settings file could not be deleted."});
 }
 
 TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChangesNothing) {
