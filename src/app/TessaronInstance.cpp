@@ -160,6 +160,10 @@ int TessaronInstance::PrintAtStart(const platform::CommandLineInfo& info) {
         m_prompts.ShowError("No document was named to print.");
         return 1;
     }
+    if (info.m_nShellCommand == Command::FilePrintTo && info.m_strPrinterName.empty()) {
+        m_prompts.ShowError("No printer was named to print on.");
+        return 1;
+    }
     CreateFrame();
     if (!OpenAtStart(info.m_strFileName)) {
         return 1;

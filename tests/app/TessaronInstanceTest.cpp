@@ -195,6 +195,11 @@ TEST_F(TessaronInstanceTest, PrintSwitchesPrintDirectlyAndEnd) {
     Start({"/pt", Document("Sea Horse.tsn"), "Office", "driver", "port"});
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
+    std::remove(printers.file.c_str());
+    Start({"/pt", Document("Sea Horse.tsn")});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(prompts.messages.back(), "No printer was named to print on.");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(printers.file)));
 
     printers.installed = false;
     Start({"/p", Document("Sea Horse.tsn")});
