@@ -21,6 +21,7 @@
 #include "platform/keys/CreateEscapeKeySource.h"
 #include "platform/keys/X11LockKeySource.h"
 #include "platform/printing/SystemPrinters.h"
+#include "platform/process/StandardOutput.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/prompts/StderrPrompts.h"
 #include "platform/requests/RequestClient.h"
@@ -165,13 +166,12 @@ std::unique_ptr<CTessaronApp> StartApplication(int& argc, char** argv, bool wind
 std::optional<int> AnswerWithoutStarting(const platform::CommandLineInfo& early) {
     if (early.m_bShowHelp) {
         std::cout << appstrings::kUsage;
-        return 0;
-    }
-    if (early.m_bShowVersion) {
+    } else if (early.m_bShowVersion) {
         std::cout << appstrings::kAppTitle << ' ' << appstrings::kVersion << '\n';
-        return 0;
+    } else {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return platform::StandardOutputStatus(appstrings::kProgram);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -11,14 +12,18 @@ struct Outcome {
     QString err;
 };
 
-// The program run as from a terminal with no display at all.
-Outcome RunWithoutDisplay(const QStringList& arguments) {
+// The program run as from a terminal with no display at all, its output going to output when
+// one is named.
+Outcome RunWithoutDisplay(const QStringList& arguments, const QString& output = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
     QProcess program;
     program.setProcessEnvironment(environment);
+    if (!output.isEmpty()) {
+        program.setStandardOutputFile(output);
+    }
     program.start(QStringLiteral(TESSARON_PROGRAM), arguments);
     if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
         program.kill();
@@ -41,6 +46,19 @@ TEST(ProgramCommandLine, HelpPrintsEverySwitchAndEndsWithoutADisplay) {
     const Outcome version = RunWithoutDisplay({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("Tessaron " TESSARON_VERSION "\n"));
+}
+
+// Text that cannot be written, as on a full disk, is no success.
+TEST(ProgramCommandLine, HelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    for (const char* option : {"--help", "--version"}) {
+        const Outcome outcome = RunWithoutDisplay({QString::fromLatin1(option)}, "/dev/full");
+        EXPECT_EQ(outcome.exitCode, 1) << option;
+        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("tessaron: ")))
+            << outcome.err.toStdString();
+    }
 }
 
 // A window needs a display: with none, the program says so and ends with 1, not with abort().

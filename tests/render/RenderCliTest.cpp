@@ -58,9 +58,13 @@ protected:
 
     QString SettingsFile() const { return Path("config/Orvanta/Tessaron.conf"); }
 
-    // Runs the renderer with a home of its own, so that no real setting is read or written.
-    Outcome Run(const QStringList& arguments) {
+    // Runs the renderer with a home of its own, so that no real setting is read or written; its
+    // output goes to output when one is named.
+    Outcome Run(const QStringList& arguments, const QString& output = {}) {
         QProcess process;
+        if (!output.isEmpty()) {
+            process.setStandardOutputFile(output);
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", Path("config"));
@@ -150,6 +154,15 @@ TEST_F(RenderCli, HelpAndVersionGoToStandardOutputAndRenderNothing) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "tessaron-render " TESSARON_VERSION "\n");
     EXPECT_FALSE(QFile::exists(Path("a.png")));
+
+    // Text that cannot be written, as on a full disk, is no success.
+    if (QFile::exists("/dev/full")) {
+        for (const char* option : {"--help", "--version"}) {
+            const Outcome unwritten = Run({option}, "/dev/full");
+            EXPECT_EQ(unwritten.exitCode, 1) << option;
+            EXPECT_TRUE(unwritten.errors.startsWith("tessaron-render: ")) << option;
+        }
+    }
 }
 
 TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {

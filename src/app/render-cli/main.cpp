@@ -9,6 +9,7 @@
 #include "app/AppStrings.h"
 #include "model/TessaronDoc.h"
 #include "platform/document/DocumentFiles.h"
+#include "platform/process/StandardOutput.h"
 #include "platform/prompts/StderrPrompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
@@ -77,11 +78,11 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (parsed.showHelp) {
         std::cout << kUsage;
-        return 0;
+        return platform::StandardOutputStatus(appstrings::kRenderProgram);
     }
     if (parsed.showVersion) {
         std::cout << appstrings::kRenderProgram << ' ' << appstrings::kVersion << '\n';
-        return 0;
+        return platform::StandardOutputStatus(appstrings::kRenderProgram);
     }
     if (!parsed.request) {
         std::cerr << appstrings::kRenderProgram << ": " << parsed.error << '\n' << kUsage;
