@@ -3,12 +3,22 @@
 #   scripts/install.sh [PREFIX]            e.g. scripts/install.sh ~/.local for one user
 #   scripts/install.sh --uninstall [PREFIX]  removes what every install there put in place
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=build/run
+uninstall=false
 if [ "${1:-}" = "--uninstall" ]; then
-    exec cmake -DPREFIX="${2:-/usr/local}" -P cmake/TessaronUninstall.cmake
+    uninstall=true
+    shift
 fi
 prefix=${1:-/usr/local}
+# A relative prefix is below the caller's folder, as for cmake itself, not below the sources.
+case $prefix in
+    /*) ;;
+    *) prefix=$PWD/$prefix ;;
+esac
+cd "$(dirname "$0")/.."
+build=build/run
+if $uninstall; then
+    exec cmake -DPREFIX="$prefix" -P cmake/TessaronUninstall.cmake
+fi
 . scripts/packages.sh
 # shellcheck disable=SC2086
 scripts/ensure-packages.sh $BUILD_PACKAGES $RUN_PACKAGES

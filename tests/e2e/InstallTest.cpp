@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "support/E2eTest.h"
 
@@ -265,6 +266,36 @@ TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
     EXPECT_TRUE(ReadText(unpacked + prefix +
                          QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
                     .contains(QStringLiteral("\nExec=%1/bin/tessaron /dde %f\n").arg(prefix)));
+}
+
+// cmake takes a relative prefix from the caller's folder, and so does the script that runs it.
+// A stand-in for cmake notes what the script asks of it.
+TEST(InstallScript, TakesARelativePrefixFromTheCallersFolder) {
+    const QTemporaryDir folder;
+    const QString calls = folder.filePath(QStringLiteral("calls"));
+    const QString cmake = folder.filePath(QStringLiteral("bin/cmake"));
+    WriteText(cmake, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls));
+    QFile::setPermissions(cmake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), folder.filePath(QStringLiteral("bin")) + ':' +
+                                                   environment.value(QStringLiteral("PATH")));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("pfx")},
+          QStringList{QStringLiteral("--uninstall"), QStringLiteral("pfx")}}) {
+        const e2e::ToolResult ran = e2e::RunTool(
+            QStringLiteral("sh"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("cd \"$1\" && shift && exec \"$@\""),
+                        QStringLiteral("sh"), folder.path(),
+                        QStringLiteral(TESSARON_SOURCE_DIR "/scripts/install.sh")} +
+                arguments,
+            environment);
+        ASSERT_TRUE(ran.Ok()) << ran.err.toStdString();
+    }
+    const QString asked = ReadText(calls);
+    const QString prefix = folder.filePath(QStringLiteral("pfx"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("--prefix ") + prefix + '\n')) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("-DPREFIX=") + prefix + QStringLiteral(" -P ")))
+        << asked.toStdString();
 }
 
 }  // namespace
