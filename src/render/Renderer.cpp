@@ -145,7 +145,8 @@ int RenderToScreen(const ColumnGrid& grid, std::unique_ptr<platform::Bitmap>& ca
 }
 
 // Rows of the image drawn onto a page at a time: a printer's driver copies every image it is
-// given, so it never holds more than a band of this one.
+// given, so it never holds more than a band of this one. A preview takes the image whole: it
+// shows the page scaled down, where bands side by side leave lines of paper between them.
 constexpr int kPageBandRows = 64;
 
 // The drawn columns scaled by f: each image pixel (u, v) covers the square of side f + 1 at
@@ -162,8 +163,9 @@ void DrawScaled(platform::DrawSurface& dc, std::span<const std::uint16_t* const>
     }
     const int width = drawn * f;
     const int height = rows * f;
-    for (int top = 0;; top += kPageBandRows) {
-        const int bottom = std::min(rows, top + kPageBandRows + 1);
+    const int bandRows = dc.IsPreview() ? rows : kPageBandRows;
+    for (int top = 0;; top += bandRows) {
+        const int bottom = std::min(rows, top + bandRows + 1);
         platform::Bitmap band(drawn, bottom - top, platform::Bitmap::Unfilled{});
         WritePart(columns, words, {0, top, drawn, bottom}, band, {0, 0});
         dc.StretchBlt({0, top * f, width, bottom * f}, band, band.Bounds());

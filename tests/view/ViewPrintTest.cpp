@@ -169,4 +169,54 @@ TEST_F(ViewPrinting, PrintFromThePreviewEndsItAndPrintsThroughTheDialog) {
     EXPECT_EQ(ReadPdf(printers.file).pages, 1);
 }
 
+// Rows of the picture that a scaled-down page leaves uncovered: short runs of another colour
+// between black ones, down the column through the picture's left third.
+int SeamRows(const QImage& shot) {
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) == qRgb(0, 0, 0)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < left) {
+        return 0;
+    }
+    const int x = left + (right - left) / 3;
+    int seams = 0, sinceBlack = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        if (shot.pixel(x, y) != qRgb(0, 0, 0)) {
+            sinceBlack = sinceBlack < 0 ? -1 : sinceBlack + 1;
+            continue;
+        }
+        if (sinceBlack > 0 && sinceBlack <= 3) {
+            seams += sinceBlack;
+        }
+        sinceBlack = 0;
+    }
+    return seams;
+}
+
+// The preview shows the page scaled down; the picture must stay whole at every zoom, with no
+// line of paper across it.
+TEST_F(ViewPrinting, ThePreviewShowsThePictureWholeAtEveryZoom) {
+    printers.dpi = 1200;
+    SetResolution(2000);
+    document.ZoomIn(Rect{1280, 920, 1440, 1080}, view);  // inside the set: black throughout
+    document.UpdateAllViews(nullptr);
+    ShowAndPaint();
+    view.Printing().OnFilePrintPreview();
+    platform::PreviewPanel* panel = view.Printing().Preview();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EVENTUALLY(panel->Pages().pageCount() == 1);
+    for (int step = 0; step < 40; ++step) {
+        const qreal zoom = 0.05 + 0.0037 * step;
+        panel->Pages().setZoomFactor(zoom);
+        const QImage shot = panel->Pages().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(SeamRows(shot), 0) << "zoom " << zoom;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@ public:
     virtual ~DrawSurface() = default;
 
     virtual bool IsPrinting() const = 0;
+    // A print preview's page, which is shown scaled down rather than printed.
+    virtual bool IsPreview() const { return false; }
     // The printable area in device pixels; only printing surfaces have one.
     virtual Size PrintableSize() const = 0;
 

@@ -58,7 +58,7 @@ bool PrintCommands::PrintPages(QPrinter& printer, const PrintInfo& info) {
         return false;
     }
     const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
-    PrinterSurface page(painter, Size{printable.width(), printable.height()});
+    PrinterSurface page(painter, Size{printable.width(), printable.height()}, info.m_bPreview);
     for (int number = info.m_nMinPage; number <= info.m_nMaxPage; ++number) {
         if (number > info.m_nMinPage && !printer.newPage()) {
             return false;

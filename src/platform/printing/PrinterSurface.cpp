@@ -13,8 +13,8 @@ QRect ToQRect(const Rect& r) {
 
 }  // namespace
 
-PrinterSurface::PrinterSurface(QPainter& painter, Size printable)
-    : m_painter(painter), m_printable(printable) {
+PrinterSurface::PrinterSurface(QPainter& painter, Size printable, bool preview)
+    : m_painter(painter), m_printable(printable), m_bPreview(preview) {
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     // Without it the PDF output stores images lossily.

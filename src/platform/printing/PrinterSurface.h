@@ -10,9 +10,10 @@ namespace platform {
 // one unit per device pixel.
 class PrinterSurface final : public DrawSurface {
 public:
-    PrinterSurface(QPainter& painter, Size printable);
+    PrinterSurface(QPainter& painter, Size printable, bool preview = false);
 
     bool IsPrinting() const override { return true; }
+    bool IsPreview() const override { return m_bPreview; }
     Size PrintableSize() const override { return m_printable; }
     void FillSolidRect(const Rect& rect, Colour colour) override;
     void BitBlt(const Rect& dest, const Bitmap& src, Point srcOrigin) override;
@@ -24,6 +25,7 @@ public:
 private:
     QPainter& m_painter;
     Size m_printable;
+    bool m_bPreview;
 };
 
 }  // namespace platform
