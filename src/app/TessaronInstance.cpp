@@ -18,6 +18,7 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr const char* kUnregistered =
     "Desktop registration entries have been removed and the settings file (if any) was deleted.";
+constexpr const char* kRegistrationKept = "Some desktop registration entries could not be removed.";
 constexpr const char* kSettingsKept = "The settings file could not be deleted.";
 
 // A path from the command line stays valid whatever the working folder later is, and one file
@@ -190,12 +191,17 @@ std::string TessaronInstance::PrintOpenDocument(const std::string& printer) {
     return printed ? "" : "the document could not be printed";
 }
 
+// What could not be removed, such as files a run as root left, is said, and the run fails.
 int TessaronInstance::Unregister() {
-    Registration().Unregister();
+    const bool registrationRemoved = Registration().Unregister();
     const bool settingsRemoved = m_services.profile.RemoveAll();
     m_bWriteSettingsAtExit = false;
+    std::string kept = registrationRemoved ? "" : kRegistrationKept;
     if (!settingsRemoved) {
-        m_prompts.ShowError(kSettingsKept);
+        kept += (kept.empty() ? "" : " ") + std::string(kSettingsKept);
+    }
+    if (!kept.empty()) {
+        m_prompts.ShowError(kept);
         return 1;
     }
     m_prompts.ShowMessage(kUnregistered, platform::UserPrompts::Icon::Information,

@@ -61,12 +61,16 @@ bool WriteIfChanged(const QString& path, const std::string& content, bool& chang
     return true;
 }
 
-// Removes a file or a link; anything else at the path is not ours and stays. True when one
-// was removed.
-bool RemoveIfFile(const QString& path) {
+// A file or a link, as the registration writes; anything else at its paths is not ours.
+bool IsFileOrLink(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
-           (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) && QFile::remove(path);
+           (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
+}
+
+// Removes a file or a link; anything else at the path stays. True when one was removed.
+bool RemoveIfFile(const QString& path) {
+    return IsFileOrLink(path) && QFile::remove(path);
 }
 
 std::string Png(const QImage& image) {
@@ -254,40 +258,57 @@ bool DesktopRegistration::RemoveUserCopies() const {
     return RemoveIcons() || removed;
 }
 
-void DesktopRegistration::Unregister() const {
+bool DesktopRegistration::Unregister() const {
     RemoveUserCopies();
-    RemoveDefaultApplication();
+    const bool defaultRemoved = RemoveDefaultApplication();
     RefreshCaches();
+    return defaultRemoved && !HasUserCopies();
+}
+
+bool DesktopRegistration::HasUserCopies() const {
+    return IsFileOrLink(MimePackagePath()) || IsFileOrLink(DesktopEntryPath()) ||
+           IsFileOrLink(LauncherPath()) || !IconFiles().isEmpty();
 }
 
 // Takes this program out of mimeapps.list, and the file away when nothing else was in it. A
-// link to a file kept elsewhere stays, and that file is emptied.
-void DesktopRegistration::RemoveDefaultApplication() const {
+// link to a file kept elsewhere stays, and that file is emptied. False when its lines stay.
+bool DesktopRegistration::RemoveDefaultApplication() const {
     const std::optional<std::string> text = ReadIfFile(MimeAppsListPath());
-    if (!text || text->empty()) {
-        return;
+    if (!text) {
+        return true;
     }
     const std::string updated = WithoutApplication(*text, m_type.mimeType, DesktopId(m_type));
-    bool changed = false;
-    if (updated.empty() && !QFileInfo(MimeAppsListPath()).isSymLink()) {
-        RemoveIfFile(MimeAppsListPath());
-    } else {
-        WriteIfChanged(MimeAppsListPath(), updated, changed);
+    if (updated == *text) {
+        return true;
     }
+    if (updated.empty() && !QFileInfo(MimeAppsListPath()).isSymLink()) {
+        return RemoveIfFile(MimeAppsListPath());
+    }
+    bool changed = false;
+    return WriteIfChanged(MimeAppsListPath(), updated, changed);
+}
+
+// The program's and the document's icons there are, in every size folder of the theme.
+QStringList DesktopRegistration::IconFiles() const {
+    const QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
+    const QString program = QString::fromStdString(m_type.appId) + QStringLiteral(".png");
+    const QString document = QString::fromStdString(MimeIconName(m_type)) + QStringLiteral(".png");
+    QStringList files;
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& icon : {size + QStringLiteral("/apps/") + program,
+                                    size + QStringLiteral("/mimetypes/") + document}) {
+            if (IsFileOrLink(theme.filePath(icon))) {
+                files << theme.filePath(icon);
+            }
+        }
+    }
+    return files;
 }
 
 bool DesktopRegistration::RemoveIcons() const {
-    QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
     bool removed = false;
-    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/apps/") +
-                                              QString::fromStdString(m_type.appId) +
-                                              QStringLiteral(".png"))) ||
-                  removed;
-        removed = RemoveIfFile(theme.filePath(size + QStringLiteral("/mimetypes/") +
-                                              QString::fromStdString(MimeIconName(m_type)) +
-                                              QStringLiteral(".png"))) ||
-                  removed;
+    for (const QString& icon : IconFiles()) {
+        removed = RemoveIfFile(icon) || removed;
     }
     return removed;
 }

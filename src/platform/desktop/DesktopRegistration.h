@@ -37,8 +37,9 @@ public:
     // entry and MIME package already say what would be written, the user's own copies are
     // removed instead, since they would only hide the installed ones.
     void Register(const QString& program, const DesktopIcons& icons) const;
-    // Removes all of it, and this program's lines from mimeapps.list.
-    void Unregister() const;
+    // Removes all of it, and this program's lines from mimeapps.list; false when something of
+    // it could not be removed.
+    bool Unregister() const;
 
     QString DesktopEntryPath() const;
     QString MimePackagePath() const;
@@ -53,7 +54,10 @@ private:
     bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
     bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
     bool WriteDefaultApplication(bool& changed) const;
-    void RemoveDefaultApplication() const;
+    bool RemoveDefaultApplication() const;
+    // Whether anything RemoveUserCopies removes is there.
+    bool HasUserCopies() const;
+    QStringList IconFiles() const;
     bool RemoveIcons() const;
     void RefreshCaches() const;
 

@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -187,6 +189,36 @@ TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {
     registration.Register("/opt/tessaron/bin/tessaron", icons);
     EXPECT_FALSE(QFileInfo::exists(registration.DesktopEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(registration.MimeAppsListPath()));
+}
+
+// What cannot be removed, as in folders a run as root left behind, stays: /Unregister must not
+// say that it went. Each case takes away the right to change one folder and what is in it.
+TEST(DesktopUnregistration, SaysWhenSomethingOfItCouldNotBeRemoved) {
+    for (const std::vector<std::string>& locked : {std::vector<std::string>{"data/applications"},
+                                                   {"data/icons/hicolor/16x16/apps"},
+                                                   {"config", "config/mimeapps.list"}}) {
+        const testsupport::TempDir home(testsupport::TempParentForOrdinaryUser());
+        const platform::DesktopRegistration registration(
+            TessaronType(), {QString::fromStdString(home.File("data")),
+                             QString::fromStdString(home.File("config"))});
+        registration.Register("/opt/tessaron/bin/tessaron", {{Square(16)}, {Square(16)}});
+        testsupport::GiveToOrdinaryUser(home.Path());
+        for (const auto& file : std::filesystem::recursive_directory_iterator(home.Path())) {
+            testsupport::GiveToOrdinaryUser(file.path());
+        }
+        for (const std::string& path : locked) {
+            std::filesystem::permissions(home.Path() / path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        }
+        EXPECT_TRUE(testsupport::AsOrdinaryUser([&] { return !registration.Unregister(); }))
+            << locked.front();
+        for (const std::string& path : locked) {
+            std::filesystem::permissions(home.Path() / path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
+        EXPECT_TRUE(testsupport::AsOrdinaryUser([&] { return registration.Unregister(); }))
+            << locked.front();
+    }
 }
 
 QByteArray Bytes(const QString& path) {
