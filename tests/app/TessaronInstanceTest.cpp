@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <filesystem>
@@ -454,6 +455,22 @@ TEST_F(TessaronInstanceTest, ACancelledSaveQuestionLeavesTheDroppedFilesUnopened
     EXPECT_FALSE(DropFiles(*instance->MainFrame(), {QUrl("https://example.org/r.tsn")}));
     EXPECT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
+}
+
+// File managers that follow the drag-and-drop protocol to the letter name this machine in a
+// file's address; a file of another machine is no file here.
+TEST_F(TessaronInstanceTest, DroppedFilesNamingThisMachineOpenAndOthersAreRefused) {
+    const auto instance = Start({});
+    for (const QString& host : {QStringLiteral("localhost"), QSysInfo::machineHostName()}) {
+        QUrl here = FileUrl(Document("Sea Horse.tsn"));
+        here.setHost(host);
+        EXPECT_TRUE(DropFiles(*instance->MainFrame(), {here})) << host.toStdString();
+    }
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    QUrl elsewhere = FileUrl(Document("damaged.tsn"));
+    elsewhere.setHost(QStringLiteral("elsewhere.example"));
+    EXPECT_FALSE(DropFiles(*instance->MainFrame(), {elsewhere}));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{});
 }
 
 // The preview shows the page of the document that was open: a drop would change it underneath.

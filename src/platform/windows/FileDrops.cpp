@@ -3,19 +3,30 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 #include <QWidget>
 
 namespace platform {
 namespace {
 
+// A file address names a file here without a host or with this machine's, as file managers
+// that follow the drag-and-drop protocol to the letter write it.
+bool IsFileHere(const QUrl& url) {
+    const QString host = url.host();
+    return url.isLocalFile() &&
+           (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+            host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0);
+}
+
 std::vector<std::string> LocalFiles(const QMimeData* data) {
     std::vector<std::string> paths;
     if (data == nullptr) {
         return paths;
     }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
+    for (QUrl url : data->urls()) {
+        if (IsFileHere(url)) {
+            url.setHost(QString());
             paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
         }
     }
