@@ -39,8 +39,12 @@ TerminationSignals::TerminationSignals(std::function<void(int signal)> onSignal)
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A signal ignored at the start, as under nohup, stays ignored.
     for (std::size_t index = 0; index < kSignals.size(); ++index) {
-        ::sigaction(kSignals[index], &action, &m_previous[index]);
+        ::sigaction(kSignals[index], nullptr, &m_previous[index]);
+        if (m_previous[index].sa_handler != SIG_IGN) {
+            ::sigaction(kSignals[index], &action, nullptr);
+        }
     }
 }
 

@@ -11,7 +11,8 @@ namespace platform {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the event loop's thread: the handler only
 // writes the signal's number into a pipe, the one thing a handler may safely do, and the loop
-// reads it. One object at a time; the handlers there were come back with its end.
+// reads it. A signal ignored when it starts stays ignored. One object at a time; the handlers
+// there were come back with its end.
 class TerminationSignals final : public QObject {
 public:
     explicit TerminationSignals(std::function<void(int signal)> onSignal);

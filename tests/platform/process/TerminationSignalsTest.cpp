@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <csignal>
 #include <vector>
 
@@ -36,6 +37,24 @@ TEST(TerminationSignals, EachSignalComesAsACallOnTheLoopAndTheOldHandlersComeBac
     for (const int signal : platform::TerminationSignals::kSignals) {
         std::signal(signal, SIG_DFL);
     }
+}
+
+// A signal the program was started with ignored, as nohup ignores SIGHUP and a shell SIGINT for
+// a job in the background, stays ignored: it ends nothing.
+TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);
+    std::vector<int> received;
+    {
+        const platform::TerminationSignals listening(
+            [&](int signal) { received.push_back(signal); });
+        std::raise(SIGHUP);
+        std::raise(SIGTERM);
+        EXPECT_EVENTUALLY(!received.empty());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
+    EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), SIG_IGN);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace
