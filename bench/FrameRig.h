@@ -70,7 +70,7 @@ private:
     platform::MemoryProfile m_profile;
     platform::DocTemplate m_docTemplate{appstrings::kDocTemplate};
     CTessaronDoc m_document{m_profile};
-    std::unique_ptr<platform::QtEscapeKeySource> m_keys = platform::CreateEscapeKeySource();
+    std::unique_ptr<platform::MainWindowEscapeKeySource> m_keys = platform::CreateEscapeKeySource();
     std::unique_ptr<platform::PrinterSource> m_printers;
     platform::QtUserPrompts m_prompts;
     platform::NoLockKeySource m_lockKeys;

@@ -86,7 +86,7 @@ struct ProgramParts {
     platform::SettingsProfile profile{QString::fromUtf8(appstrings::kCompany),
                                       QString::fromUtf8(appstrings::kAppTitle)};
     DialogSettingsPrompt settingsPrompt;
-    std::unique_ptr<platform::QtEscapeKeySource> keys = platform::CreateEscapeKeySource();
+    std::unique_ptr<platform::MainWindowEscapeKeySource> keys = platform::CreateEscapeKeySource();
     std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
     std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/keys/QtEscapeKeySource.h"
 #include "platform/keys/X11EscapeKeySource.h"
 
 // Last: its macros (None, Bool, KeyPress...) would break Qt's headers.
@@ -9,7 +10,7 @@
 
 namespace platform {
 
-std::unique_ptr<QtEscapeKeySource> CreateEscapeKeySource(QWidget* mainWindow) {
+std::unique_ptr<MainWindowEscapeKeySource> CreateEscapeKeySource(QWidget* mainWindow) {
     // The offscreen platform answers for X11 too, but with no connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {

@@ -20,7 +20,7 @@ constexpr int kMaxTreeDepth = 64;
 X11EscapeKeySource::X11EscapeKeySource(xcb_connection_t* connection,
                                        std::unique_ptr<X11EscapeKeyEvents> events,
                                        QWidget* mainWindow)
-    : QtEscapeKeySource(mainWindow),
+    : MainWindowEscapeKeySource(mainWindow),
       m_connection(connection),
       m_events(std::move(events)),
       m_notifier(
@@ -50,7 +50,7 @@ bool X11EscapeKeySource::IsMainWindowForeground() const {
     }
     // With no window manager the focus often follows the pointer: Qt's own view decides then.
     if (focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
-        return QtEscapeKeySource::IsMainWindowForeground();
+        return MainWindowEscapeKeySource::IsMainWindowForeground();
     }
     return IsFocusOnMainWindow(focus->focus, mainId);
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/keys/QtEscapeKeySource.h"
+#include "platform/keys/MainWindowEscapeKeySource.h"
 #include "platform/keys/X11EscapeKeyEvents.h"
 
 class QSocketNotifier;
@@ -16,7 +16,7 @@ namespace platform {
 // connection of their own, read at every query and whenever Qt's event loop runs, so that a
 // render that holds the event loop still sees a tap made between two of its queries. The
 // foreground is the window that has the X input focus, asked on Qt's connection.
-class X11EscapeKeySource final : public QtEscapeKeySource {
+class X11EscapeKeySource final : public MainWindowEscapeKeySource {
 public:
     // The connection stays the caller's; it must outlive this object.
     X11EscapeKeySource(xcb_connection_t* connection, std::unique_ptr<X11EscapeKeyEvents> events,

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/keys/CreateEscapeKeySource.h"
+#include "platform/keys/QtEscapeKeySource.h"
 #include "platform/keys/X11EscapeKeySource.h"
 
 namespace platform {
