@@ -47,22 +47,17 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     if ((!dragging && type != QEvent::Drop) || !m_takesFiles()) {
         return QObject::eventFilter(watched, event);
     }
-    if (dragging) {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (!LocalFiles(drag->mimeData()).empty()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-    } else {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const std::vector<std::string> paths = LocalFiles(drop->mimeData());
-        if (!paths.empty()) {
-            drop->acceptProposedAction();
-            m_openFiles(paths);
-            return true;
-        }
+    // A drag is taken as its drop would be; only the drop itself opens the files.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::vector<std::string> paths = LocalFiles(drop->mimeData());
+    if (paths.empty()) {
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
+    drop->acceptProposedAction();
+    if (!dragging) {
+        m_openFiles(paths);
+    }
+    return true;
 }
 
 }  // namespace platform
