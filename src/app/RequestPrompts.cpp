@@ -1,6 +1,6 @@
 #include "RequestPrompts.h"
 
-#include <algorithm>
+#include <utility>
 
 platform::UserPrompts::Answer RequestPrompts::ShowMessage(const std::string& text, Icon icon,
                                                           Buttons buttons) {
@@ -13,15 +13,12 @@ std::optional<std::string> RequestPrompts::AskSavePath(const std::string& sugges
     return m_prompts.AskSavePath(suggestedName);
 }
 
-// The reply is one line, whatever the message holds.
+// Only the first prompt answers; the connection keeps the reply to one line.
 void RequestPrompts::ReplyFirst(const std::string& failure) {
     if (!m_reply) {
         return;
     }
-    std::string line = failure;
-    std::ranges::replace_if(
-        line, [](char c) { return c == '\n' || c == '\r'; }, ' ');
     const Reply reply = std::move(m_reply);
     m_reply = nullptr;
-    reply(line);
+    reply(failure);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/requests/ExecuteRequest.h"
@@ -118,7 +119,11 @@ void RequestConnection::Answer(const std::string& line) {
         return;
     }
     m_bAnswered = true;
-    const std::string text = line + '\n';
+    // The reply is one line, whatever the reason it gives holds.
+    std::string text = line;
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    text += '\n';
     std::size_t sent = 0;
     while (sent < text.size()) {
         const ssize_t length =

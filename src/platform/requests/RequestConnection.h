@@ -30,7 +30,8 @@ public:
     ~RequestConnection() override;
 
     State CurrentState() const { return m_state; }
-    // Writes the reply line, unless one was written; a client already gone is ignored.
+    // Writes the reply line, its line ends made blanks, unless one was written; a client
+    // already gone is ignored.
     void Answer(const std::string& line);
     // After the reply: reads what the client still sends until it closes or time runs out.
     void Drain();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/QtWait.h"
@@ -99,6 +100,26 @@ TEST_F(RemoteRequestServerTest, ASilentClientKeepsNoOtherWaiting) {
     silent.Send("[open(\"/a.tsn\")");
     EXPECT_EQ(Exchange("[open(\"/b.tsn\")]\n"), "OK");
     EXPECT_EQ(opened, std::vector<std::string>{"/b.tsn"});
+}
+
+// A reason that holds line ends, given early or returned, still makes one reply line.
+TEST(RemoteRequestServer, TheReplyIsOneLineWhateverTheReasonHolds) {
+    QTemporaryDir runtime;
+    platform::RemoteRequestServer server([](const ExecuteRequest& request, const Answer& answer) {
+        if (request.kind == ExecuteRequest::Kind::Print) {
+            answer("the user is asked:\r\nSave changes?");
+        }
+        return std::string("two\nlines\n");
+    });
+    ASSERT_TRUE(server.Listen(runtime.filePath("t.system")));
+    for (const auto& [request, reply] :
+         {std::pair{"[print(\"/a.tsn\")]\n", "ERROR the user is asked:  Save changes?\n"},
+          std::pair{"[open(\"/a.tsn\")]\n", "ERROR two lines \n"}}) {
+        RawSocketClient client(runtime.filePath("t.system"));
+        ASSERT_TRUE(client.Send(request));
+        client.HalfClose();
+        EXPECT_EQ(client.Reply(), reply) << request;
+    }
 }
 
 // The request's end is its newline, or the end of the input when the client half-closes.
