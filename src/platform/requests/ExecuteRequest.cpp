@@ -90,19 +90,15 @@ std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text) {
 
 // Formed as the parser reads it, and kept only when the parser reads back every argument.
 std::optional<std::string> FormatExecuteRequest(const ExecuteRequest& request) {
-    const auto quoted = [](const std::string& argument) { return '"' + argument + '"'; };
-    std::string text;
-    switch (request.kind) {
-        case ExecuteRequest::Kind::Open:
-            text = "[open(" + quoted(request.path);
-            break;
-        case ExecuteRequest::Kind::Print:
-            text = "[print(" + quoted(request.path);
-            break;
-        case ExecuteRequest::Kind::PrintTo:
-            text = "[printto(" + quoted(request.path) + ',' + quoted(request.printer) + ',' +
-                   quoted(request.driver) + ',' + quoted(request.port);
-            break;
+    const auto* form = std::ranges::find(kForms, request.kind, &Form::kind);
+    if (form == kForms.end()) {
+        return std::nullopt;
+    }
+    const std::array<const std::string*, 4> arguments{&request.path, &request.printer,
+                                                      &request.driver, &request.port};
+    std::string text(form->opening);
+    for (std::size_t index = 0; index < form->arguments; ++index) {
+        text += (index > 0 ? ",\"" : "\"") + *arguments[index] + '"';
     }
     text += ")]";
     const std::optional<ExecuteRequest> read = ParseExecuteRequest(text);
