@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
 #include "platform/document/Profile.h"
 #include "platform/windows/FileDrops.h"
@@ -147,7 +148,8 @@ std::optional<int> TessaronInstance::OfferToRunningProgram(const std::string& pa
     if (*reply == "OK") {
         return 0;
     }
-    std::cerr << "tessaron: the running Tessaron did not open " << path << ": " << *reply << '\n';
+    std::cerr << appstrings::kProgram << ": the running Tessaron did not open " << path << ": "
+              << *reply << '\n';
     if (const std::string busy = "ERROR busy: "; reply->starts_with(busy)) {
         m_prompts.ShowError("Tessaron is busy: " + reply->substr(busy.size()) + ". " + path +
                             " was not opened.");
