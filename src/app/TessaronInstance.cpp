@@ -1,10 +1,7 @@
 #include "TessaronInstance.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
@@ -21,23 +18,6 @@ constexpr const char* kUnregistered =
     "Desktop registration entries have been removed and the settings file (if any) was deleted.";
 constexpr const char* kRegistrationKept = "Some desktop registration entries could not be removed.";
 constexpr const char* kSettingsKept = "The settings file could not be deleted.";
-
-// A path from the command line stays valid whatever the working folder later is, and one file
-// is one recent entry however a path or a request spells it. The system takes ".." after a link
-// up from where the link leads, so the folders of a path with ".." are resolved first.
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) {
-        return path;
-    }
-    if (std::ranges::find(absolute, std::filesystem::path("..")) == absolute.end()) {
-        return absolute.lexically_normal().string();
-    }
-    const std::filesystem::path folder =
-        std::filesystem::weakly_canonical(absolute.parent_path(), error);
-    return (error ? absolute : folder / absolute.filename()).lexically_normal().string();
-}
 
 }  // namespace
 
@@ -117,7 +97,7 @@ std::optional<int> TessaronInstance::ProcessShellCommand(const platform::Command
 }
 
 bool TessaronInstance::OpenAtStart(const std::string& path) {
-    const bool opened = m_pFrame->Files().OpenDocumentFile(AbsolutePath(path));
+    const bool opened = m_pFrame->Files().OpenDocumentFile(path);
     m_pFrame->UpdateTitle();
     return opened;
 }
@@ -125,7 +105,7 @@ bool TessaronInstance::OpenAtStart(const std::string& path) {
 // A desktop open goes to the program already running, so that one window and one set of
 // settings stay; when none answers, this program opens the document itself.
 std::optional<int> TessaronInstance::OpenFromDesktop(const std::string& file) {
-    const std::string path = AbsolutePath(file);
+    const std::string path = platform::NormalDocumentPath(file);
     if (const std::optional<int> status = OfferToRunningProgram(path)) {
         return status;
     }
@@ -252,8 +232,7 @@ std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& re
     if (request.kind == Kind::Open) {
         ShowMainWindow();
     }
-    const platform::DocumentFiles::OpenResult result =
-        m_pFrame->Files().Open(AbsolutePath(request.path));
+    const platform::DocumentFiles::OpenResult result = m_pFrame->Files().Open(request.path);
     m_pFrame->UpdateTitle();
     if (result == platform::DocumentFiles::OpenResult::Cancelled) {
         return "the user kept the document that was open";

@@ -1,6 +1,9 @@
 #include "DocumentFiles.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "Archive.h"
 #include "FileIO.h"
@@ -36,6 +39,22 @@ std::string LoadDocument(Document& document, Archive& archive, const std::string
 
 }  // namespace
 
+// The system takes ".." after a link up from where the link leads, so the folders of a path
+// with ".." are resolved first. A path that cannot be made absolute stays as it is.
+std::string NormalDocumentPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+        return path;
+    }
+    if (std::ranges::find(absolute, std::filesystem::path("..")) == absolute.end()) {
+        return absolute.lexically_normal().string();
+    }
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(absolute.parent_path(), error);
+    return (error ? absolute : folder / absolute.filename()).lexically_normal().string();
+}
+
 std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes) {
     Archive archive = Archive::ForLoading(bytes);
     return LoadDocument(document, archive, "");
@@ -52,7 +71,8 @@ bool DocumentFiles::NewDocument() {
     return true;
 }
 
-DocumentFiles::OpenResult DocumentFiles::Open(const std::string& path) {
+DocumentFiles::OpenResult DocumentFiles::Open(const std::string& given) {
+    const std::string path = NormalDocumentPath(given);
     if (!SaveModified()) {
         return OpenResult::Cancelled;
     }

@@ -14,6 +14,10 @@ namespace platform {
 // message to show is returned ("Unexpected file format." or "Failed to open document.").
 std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes);
 
+// The absolute, normal spelling of a document's path, so that a path stays valid whatever the
+// working folder later is and one file is one recent entry however a path spells it.
+std::string NormalDocumentPath(const std::string& path);
+
 // The New, Open, Save, Save As and save-prompt sequences around a document.
 class DocumentFiles {
 public:
@@ -28,7 +32,8 @@ public:
     // Asks to save a modified document first; false when the user cancelled.
     bool NewDocument();
     bool OpenDocumentFile(const std::string& path) { return Open(path) == OpenResult::Opened; }
-    // Open, telling a cancelled save question from a document that could not be opened.
+    // Open, telling a cancelled save question from a document that could not be opened. The
+    // path is made normal first.
     OpenResult Open(const std::string& path);
     bool Save();
     bool SaveAs();

@@ -300,3 +300,27 @@ TEST_F(DocumentFilesTest, OpenedAndSavedDocumentsGoToTheTopOfTheRecentList) {
     EXPECT_EQ(files.Open(dir.File("b.tsn")), platform::DocumentFiles::OpenResult::Cancelled);
     EXPECT_EQ(recent[0], dir.File("a.tsn"));
 }
+
+// However a path spells the file, from the working folder, through "." or "//" or ".." after a
+// link (which goes up from where the link leads), it is one document and one recent entry.
+TEST_F(DocumentFilesTest, EverySpellingOfAPathOpensAsOneNormalPath) {
+    platform::RecentFileList recent(4);
+    files.SetRecentFileList(&recent);
+    const std::filesystem::path folder = std::filesystem::canonical(dir.Path());
+    std::filesystem::create_directories(folder / "deep/sub");
+    std::filesystem::create_directory_symlink(folder / "deep/sub", folder / "link");
+    const std::string normal = (folder / "deep/a.tsn").string();
+    WriteBytes(normal, DocumentBytes(300, 1, {CStackItem{}}));
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (const std::string& path :
+         {normal, std::string("deep/a.tsn"), (folder / "deep/./a.tsn").string(),
+          (folder / "deep//a.tsn").string(), (folder / "link/../a.tsn").string()}) {
+        EXPECT_TRUE(files.OpenDocumentFile(path)) << path;
+        EXPECT_EQ(doc.GetPathName(), normal) << path;
+    }
+    std::filesystem::current_path(saved);
+    ASSERT_EQ(recent.GetSize(), 1U);
+    EXPECT_EQ(recent[0], normal);
+    EXPECT_EQ(platform::NormalDocumentPath(normal), normal);
+}
