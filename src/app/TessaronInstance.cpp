@@ -32,7 +32,7 @@ platform::DesktopRegistration TessaronInstance::Registration() const {
 
 std::optional<int> TessaronInstance::InitInstance(const platform::CommandLineInfo& info) {
     LoadStdProfileSettings();
-    Registration().Register(m_services.programPath, TessaronDesktopIcons());
+    Registration().Register(m_services.programPath, TessaronDesktopIcons);
     if (const std::optional<int> status = ProcessShellCommand(info)) {
         return status;
     }

@@ -145,7 +145,8 @@ QString DesktopRegistration::IconPath(const char* context, const QString& name, 
         .arg(QLatin1String(context), name);
 }
 
-void DesktopRegistration::Register(const QString& program, const DesktopIcons& icons) const {
+void DesktopRegistration::Register(const QString& program,
+                                   const std::function<DesktopIcons()>& icons) const {
     if (IsInstalledFor(program)) {
         if (RemoveUserCopies()) {
             RefreshCaches();
@@ -157,7 +158,7 @@ void DesktopRegistration::Register(const QString& program, const DesktopIcons& i
     const bool written =
         WriteIfChanged(MimePackagePath(), MimePackageText(m_type, !PatternTakenElsewhere()),
                        changed) &&
-        WriteIcons(icons, changed) && WriteLauncher(program, execProgram, changed) &&
+        WriteIcons(icons(), changed) && WriteLauncher(program, execProgram, changed) &&
         WriteIfChanged(DesktopEntryPath(), DesktopEntryText(m_type, LocalName(execProgram)),
                        changed) &&
         WriteDefaultApplication(changed);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/desktop/DesktopEntry.h"
@@ -35,8 +36,9 @@ public:
     // Writes what differs from what is there; the first entry that cannot be written ends it
     // quietly. The desktop's caches are refreshed when anything changed. Where the installed
     // entry and MIME package already say what would be written, the user's own copies are
-    // removed instead, since they would only hide the installed ones.
-    void Register(const QString& program, const DesktopIcons& icons) const;
+    // removed instead, since they would only hide the installed ones. The icons, costly to
+    // make, are asked for only when they are to be written.
+    void Register(const QString& program, const std::function<DesktopIcons()>& icons) const;
     // Removes all of it, and this program's lines from mimeapps.list; false when something of
     // it could not be removed.
     bool Unregister() const;

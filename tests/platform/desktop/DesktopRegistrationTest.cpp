@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <ostream>
 #include <thread>
@@ -74,7 +75,9 @@ protected:
     QTemporaryDir home;
     platform::DesktopFolders folders{home.filePath("data"), home.filePath("config")};
     platform::DesktopRegistration registration{TessaronType(), folders};
-    platform::DesktopIcons icons{{Square(16), Square(32)}, {Square(16), Square(32)}};
+    std::function<platform::DesktopIcons()> icons = [] {
+        return platform::DesktopIcons{{Square(16), Square(32)}, {Square(16), Square(32)}};
+    };
 };
 
 TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
@@ -201,7 +204,9 @@ TEST(DesktopUnregistration, SaysWhenSomethingOfItCouldNotBeRemoved) {
         const platform::DesktopRegistration registration(
             TessaronType(), {QString::fromStdString(home.File("data")),
                              QString::fromStdString(home.File("config"))});
-        registration.Register("/opt/tessaron/bin/tessaron", {{Square(16)}, {Square(16)}});
+        registration.Register("/opt/tessaron/bin/tessaron", [] {
+            return platform::DesktopIcons{{Square(16)}, {Square(16)}};
+        });
         testsupport::GiveToOrdinaryUser(home.Path());
         for (const auto& file : std::filesystem::recursive_directory_iterator(home.Path())) {
             testsupport::GiveToOrdinaryUser(file.path());
@@ -317,12 +322,12 @@ TEST_P(GlobsTable, TheGlobIsLeftOutWhileAnotherTypeClaimsIt) {
         {home.filePath("data"), home.filePath("config"), {home.filePath("system")}});
     const QString globs = home.filePath(c.folder) + "/mime/" + c.name;
     Write(globs, c.text);
-    registration.Register("/opt/tessaron/bin/tessaron", {});
+    registration.Register("/opt/tessaron/bin/tessaron", [] { return platform::DesktopIcons{}; });
     EXPECT_EQ(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"),
               c.globKept);
 
     QFile::remove(globs);
-    registration.Register("/opt/tessaron/bin/tessaron", {});
+    registration.Register("/opt/tessaron/bin/tessaron", [] { return platform::DesktopIcons{}; });
     EXPECT_TRUE(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"));
 }
 
