@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/DesktopEntry.h"
-#include "platform/desktop/DesktopRegistration.h"
+#include "platform/desktop/DesktopFiles.h"
 #include "platform/document/DocTemplate.h"
 
 // How the program is known to the desktop, the same at start-up and in the installed files.

@@ -3,41 +3,21 @@
 //   tessaron-desktop-files entry PROGRAM FILE   the desktop entry that starts PROGRAM
 //   tessaron-desktop-files mime FILE            the MIME package of the document type
 //   tessaron-desktop-files icons FOLDER         FOLDER/hicolor/SIZExSIZE/{apps,mimetypes}/*.png
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <iostream>
 #include <string>
 
 #include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
 #include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/DesktopFiles.h"
 
 namespace {
 
-bool WriteFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(content) != content.size() || !file.commit()) {
+bool WriteFile(const QString& path, const std::string& content) {
+    if (!platform::SaveDesktopFile(path, content)) {
         std::cerr << "tessaron-desktop-files: cannot write " << path.toStdString() << '\n';
         return false;
-    }
-    return true;
-}
-
-bool WriteIcons(const QString& folder, const std::vector<QImage>& icons, const QString& context,
-                const QString& name) {
-    for (const QImage& icon : icons) {
-        const QString path = QStringLiteral("%1/hicolor/%2x%2/%3/%4.png")
-                                 .arg(folder)
-                                 .arg(icon.width())
-                                 .arg(context, name);
-        QDir().mkpath(QFileInfo(path).path());
-        if (!icon.save(path, "PNG")) {
-            std::cerr << "tessaron-desktop-files: cannot write " << path.toStdString() << '\n';
-            return false;
-        }
     }
     return true;
 }
@@ -46,25 +26,14 @@ int Run(const QStringList& arguments, const platform::DesktopType& type) {
     const QString command = arguments.value(0);
     if (command == QStringLiteral("entry") && arguments.size() == 3) {
         const std::string program = QFile::encodeName(arguments[1]).toStdString();
-        return WriteFile(arguments[2],
-                         QByteArray::fromStdString(platform::DesktopEntryText(type, program)))
-                   ? 0
-                   : 1;
+        return WriteFile(arguments[2], platform::DesktopEntryText(type, program)) ? 0 : 1;
     }
     if (command == QStringLiteral("mime") && arguments.size() == 2) {
-        return WriteFile(arguments[1],
-                         QByteArray::fromStdString(platform::MimePackageText(type, true)))
-                   ? 0
-                   : 1;
+        return WriteFile(arguments[1], platform::MimePackageText(type, true)) ? 0 : 1;
     }
     if (command == QStringLiteral("icons") && arguments.size() == 2) {
-        const platform::DesktopIcons icons = TessaronDesktopIcons();
-        return WriteIcons(arguments[1], icons.program, QStringLiteral("apps"),
-                          QString::fromStdString(type.appId)) &&
-                       WriteIcons(arguments[1], icons.document, QStringLiteral("mimetypes"),
-                                  QString::fromStdString(platform::MimeIconName(type)))
-                   ? 0
-                   : 1;
+        return platform::WriteThemeIcons(arguments[1], type, TessaronDesktopIcons(), WriteFile) ? 0
+                                                                                                : 1;
     }
     std::cerr << "Usage: tessaron-desktop-files entry PROGRAM FILE | mime FILE | icons FOLDER\n";
     return 2;

@@ -1,6 +1,5 @@
 #include "DesktopRegistration.h"
 
-#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,12 +11,11 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "platform/desktop/MimeAppsList.h"
 #include "platform/desktop/MimeGlobs.h"
-#include "platform/document/FileWriter.h"
+#include "platform/document/FileIO.h"
 
 namespace platform {
 namespace {
@@ -29,10 +27,6 @@ QString FolderOrDefault(const char* variable, const QString& fallback) {
 
 std::string LocalName(const QString& path) {
     return QFile::encodeName(path).toStdString();
-}
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // The file's bytes, empty when there is none; nothing when something else is there (a named
@@ -53,8 +47,7 @@ bool WriteIfChanged(const QString& path, const std::string& content, bool& chang
     if (old == content) {
         return true;
     }
-    if (!old || !QDir().mkpath(QFileInfo(path).path()) ||
-        SaveFileBytes(LocalName(path), BytesOf(content)) != FileError::None) {
+    if (!old || !SaveDesktopFile(path, content)) {
         return false;
     }
     changed = true;
@@ -71,14 +64,6 @@ bool IsFileOrLink(const QString& path) {
 // Removes a file or a link; anything else at the path stays. True when one was removed.
 bool RemoveIfFile(const QString& path) {
     return IsFileOrLink(path) && QFile::remove(path);
-}
-
-std::string Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 // The desktop's tools take a moment at most; one that takes longer is stopped, since its caches
@@ -139,10 +124,11 @@ QString DesktopRegistration::LauncherPath() const {
 }
 
 QString DesktopRegistration::IconPath(const char* context, const QString& name, int size) const {
-    return QStringLiteral("%1/icons/hicolor/%2x%2/%3/%4.png")
-        .arg(m_folders.dataHome)
-        .arg(size)
-        .arg(QLatin1String(context), name);
+    return ThemeIconPath(IconsFolder(), context, name, size);
+}
+
+QString DesktopRegistration::IconsFolder() const {
+    return m_folders.dataHome + QStringLiteral("/icons");
 }
 
 void DesktopRegistration::Register(const QString& program,
@@ -203,21 +189,10 @@ bool DesktopRegistration::PatternTakenElsewhere() const {
 }
 
 bool DesktopRegistration::WriteIcons(const DesktopIcons& icons, bool& changed) const {
-    const auto write = [&](const std::vector<QImage>& images, const char* context,
-                           const QString& name) {
-        for (const QImage& image : images) {
-            // An icon the program lacks is left out; the desktop shows its own in its place.
-            if (image.isNull() || image.width() != image.height()) {
-                continue;
-            }
-            if (!WriteIfChanged(IconPath(context, name, image.width()), Png(image), changed)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return write(icons.program, "apps", QString::fromStdString(m_type.appId)) &&
-           write(icons.document, "mimetypes", QString::fromStdString(MimeIconName(m_type)));
+    return WriteThemeIcons(IconsFolder(), m_type, icons,
+                           [&changed](const QString& path, const std::string& content) {
+                               return WriteIfChanged(path, content, changed);
+                           });
 }
 
 // Some launchers split the Exec line at every blank, quotes or not: a program whose path needs
@@ -291,7 +266,7 @@ bool DesktopRegistration::RemoveDefaultApplication() const {
 
 // The program's and the document's icons there are, in every size folder of the theme.
 QStringList DesktopRegistration::IconFiles() const {
-    const QDir theme(m_folders.dataHome + QStringLiteral("/icons/hicolor"));
+    const QDir theme(IconsFolder() + QStringLiteral("/hicolor"));
     const QString program = QString::fromStdString(m_type.appId) + QStringLiteral(".png");
     const QString document = QString::fromStdString(MimeIconName(m_type)) + QStringLiteral(".png");
     QStringList files;
@@ -318,8 +293,7 @@ void DesktopRegistration::RefreshCaches() const {
     RunIfInstalled({
         {QStringLiteral("update-mime-database"), {m_folders.dataHome + "/mime"}},
         {QStringLiteral("update-desktop-database"), {m_folders.dataHome + "/applications"}},
-        {QStringLiteral("gtk-update-icon-cache"),
-         {"-f", "-t", "-q", m_folders.dataHome + "/icons/hicolor"}},
+        {QStringLiteral("gtk-update-icon-cache"), {"-f", "-t", "-q", IconsFolder() + "/hicolor"}},
     });
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 
 #include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/DesktopFiles.h"
 
 namespace platform {
 
@@ -18,12 +17,6 @@ struct DesktopFolders {
     QStringList dataDirs = {};
 
     static DesktopFolders FromEnvironment();
-};
-
-// The program's icon and the document icon, in every size there is.
-struct DesktopIcons {
-    std::vector<QImage> program;
-    std::vector<QImage> document;
 };
 
 // Makes the document type known to the desktop in the user's folders: the MIME type, the
@@ -50,6 +43,7 @@ public:
     QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
+    QString IconsFolder() const;
     bool IsInstalledFor(const QString& program) const;
     bool RemoveUserCopies() const;
     bool PatternTakenElsewhere() const;
