@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -105,13 +106,21 @@ DesktopFolders DesktopFolders::FromEnvironment() {
 }
 
 QString DesktopRegistration::DesktopEntryPath() const {
-    return m_folders.dataHome + QStringLiteral("/applications/") +
-           QString::fromStdString(DesktopId(m_type));
+    return DesktopEntryPathIn(m_folders.dataHome);
 }
 
 QString DesktopRegistration::MimePackagePath() const {
-    return m_folders.dataHome + QStringLiteral("/mime/packages/") +
-           QString::fromStdString(m_type.appId) + QStringLiteral(".xml");
+    return MimePackagePathIn(m_folders.dataHome);
+}
+
+QString DesktopRegistration::DesktopEntryPathIn(const QString& dataFolder) const {
+    return dataFolder + QStringLiteral("/applications/") +
+           QString::fromStdString(DesktopId(m_type));
+}
+
+QString DesktopRegistration::MimePackagePathIn(const QString& dataFolder) const {
+    return dataFolder + QStringLiteral("/mime/packages/") + QString::fromStdString(m_type.appId) +
+           QStringLiteral(".xml");
 }
 
 QString DesktopRegistration::MimeAppsListPath() const {
@@ -158,18 +167,14 @@ void DesktopRegistration::Register(const QString& program,
 // starts this very program, as the user's own copy would, and the MIME package beside it is
 // the one an installation writes.
 bool DesktopRegistration::IsInstalledFor(const QString& program) const {
-    const QString entry =
-        QStringLiteral("/applications/") + QString::fromStdString(DesktopId(m_type));
-    const QString package = QStringLiteral("/mime/packages/") +
-                            QString::fromStdString(m_type.appId) + QStringLiteral(".xml");
     for (const QString& folder : m_folders.dataDirs) {
-        const std::optional<std::string> installed = ReadIfFile(folder + entry);
+        const std::optional<std::string> installed = ReadIfFile(DesktopEntryPathIn(folder));
         if (QDir::cleanPath(folder) == QDir::cleanPath(m_folders.dataHome) || !installed ||
             installed->empty()) {
             continue;
         }
         return *installed == DesktopEntryText(m_type, LocalName(program)) &&
-               ReadIfFile(folder + package) == MimePackageText(m_type, true);
+               ReadIfFile(MimePackagePathIn(folder)) == MimePackageText(m_type, true);
     }
     return false;
 }
@@ -225,13 +230,20 @@ bool DesktopRegistration::WriteDefaultApplication(bool& changed) const {
     return updated == *text || WriteIfChanged(MimeAppsListPath(), updated, changed);
 }
 
+// The files the registration puts in the user's folders: the icons only as far as they are
+// there, in whatever size.
+QStringList DesktopRegistration::UserCopies() const {
+    return QStringList{MimePackagePath(), DesktopEntryPath(), LauncherPath()} + IconFiles();
+}
+
 // True when there was anything to remove.
 bool DesktopRegistration::RemoveUserCopies() const {
-    bool removed = RemoveIfFile(MimePackagePath());
-    removed = RemoveIfFile(DesktopEntryPath()) || removed;
-    removed = RemoveIfFile(LauncherPath()) || removed;
+    bool removed = false;
+    for (const QString& path : UserCopies()) {
+        removed = RemoveIfFile(path) || removed;
+    }
     QDir().rmdir(QFileInfo(LauncherPath()).path());
-    return RemoveIcons() || removed;
+    return removed;
 }
 
 bool DesktopRegistration::Unregister() const {
@@ -242,8 +254,7 @@ bool DesktopRegistration::Unregister() const {
 }
 
 bool DesktopRegistration::HasUserCopies() const {
-    return IsFileOrLink(MimePackagePath()) || IsFileOrLink(DesktopEntryPath()) ||
-           IsFileOrLink(LauncherPath()) || !IconFiles().isEmpty();
+    return std::ranges::any_of(UserCopies(), IsFileOrLink);
 }
 
 // Takes this program out of mimeapps.list, and the file away when nothing else was in it. A
@@ -279,14 +290,6 @@ QStringList DesktopRegistration::IconFiles() const {
         }
     }
     return files;
-}
-
-bool DesktopRegistration::RemoveIcons() const {
-    bool removed = false;
-    for (const QString& icon : IconFiles()) {
-        removed = RemoveIfFile(icon) || removed;
-    }
-    return removed;
 }
 
 void DesktopRegistration::RefreshCaches() const {

@@ -43,6 +43,8 @@ public:
     QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
+    QString DesktopEntryPathIn(const QString& dataFolder) const;
+    QString MimePackagePathIn(const QString& dataFolder) const;
     QString IconsFolder() const;
     bool IsInstalledFor(const QString& program) const;
     bool RemoveUserCopies() const;
@@ -53,8 +55,8 @@ private:
     bool RemoveDefaultApplication() const;
     // Whether anything RemoveUserCopies removes is there.
     bool HasUserCopies() const;
+    QStringList UserCopies() const;
     QStringList IconFiles() const;
-    bool RemoveIcons() const;
     void RefreshCaches() const;
 
     DesktopType m_type;
