@@ -50,7 +50,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/res/${TESSARON_APP_ID}.metainfo.xml
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The entry names the installed program, so it is written once the prefix is known.
 install(CODE "tessaron_install_desktop_entry(\"$<TARGET_FILE:tessaron-desktop-files>\"
-    \"${desktop_data}/entry\" \"${CMAKE_INSTALL_BINDIR}/tessaron\"
+    \"${desktop_data}/entry\" \"${TESSARON_APP_ID}.desktop\" \"${CMAKE_INSTALL_BINDIR}/tessaron\"
     \"${CMAKE_INSTALL_DATADIR}/applications\")
 tessaron_refresh_desktop_caches(\"${CMAKE_INSTALL_DATADIR}\")
 tessaron_record_installation(\"${CMAKE_INSTALL_DATADIR}\")")

@@ -28,12 +28,13 @@ function(tessaron_note_folders roots)
     set_property(GLOBAL PROPERTY TESSARON_EXISTING_FOLDERS "${existing}")
 endfunction()
 
-# A macro, so that the entry joins the installation's list of files. Each prefix has its own
-# work folder, so that installs into several prefixes may run at once.
-macro(tessaron_install_desktop_entry tool work program applications)
+# Installs the desktop entry named entry_name that starts the installed program. A macro, so that
+# the entry joins the installation's list of files. Each prefix has its own work folder, so that
+# installs into several prefixes may run at once.
+macro(tessaron_install_desktop_entry tool work entry_name program applications)
     get_filename_component(tessaron_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
     string(MD5 tessaron_work "$ENV{DESTDIR}${tessaron_prefix}")
-    set(tessaron_entry "${work}/${tessaron_work}/com.orvanta.Tessaron.desktop")
+    set(tessaron_entry "${work}/${tessaron_work}/${entry_name}")
     execute_process(COMMAND "${tool}" entry "${tessaron_prefix}/${program}" "${tessaron_entry}"
                     RESULT_VARIABLE tessaron_failed)
     if(tessaron_failed)
