@@ -22,6 +22,7 @@
 #include "app/AppStrings.h"
 #include "platform/document/Profile.h"
 #include "support/ModelSupport.h"
+#include "support/OneInstalledPrinter.h"
 #include "support/QtModal.h"
 #include "support/QtWait.h"
 #include "support/RawSocketClient.h"
@@ -47,25 +48,6 @@ bool DropFiles(QWidget& window, const QList<QUrl>& urls) {
 QUrl FileUrl(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path));
 }
-
-// Only "Office" is installed; the test sees which printer each print chose.
-class FakeSelection : public platform::PrinterSelection {
-public:
-    std::optional<platform::PrinterChoice> choice;
-    std::string selected;
-
-private:
-    bool SelectPrinter(const QString& name) override {
-        selected = name.toStdString();
-        if (name != "Office") {
-            return false;
-        }
-        choice = platform::PrinterChoice{name, QPageSize(QPageSize::A4), QPageLayout::Portrait};
-        return true;
-    }
-    std::optional<platform::PrinterChoice> ChoiceInForce() const override { return choice; }
-    void PutBackChoice(std::optional<platform::PrinterChoice> saved) override { choice = saved; }
-};
 
 // Settings that can be made to stay, as a file another user owns does.
 class UndeletableProfile final : public platform::MemoryProfile {
@@ -138,7 +120,7 @@ protected:
     viewsupport::PdfPrinters printers;
     testsupport::RecordingPrompts prompts;
     platform::NoLockKeySource lockKeys;
-    FakeSelection selection;
+    testsupport::OneInstalledPrinter selection;
     std::optional<int> status;
     // A program already running, as a desktop open finds it; none by default.
     std::function<std::optional<std::string>(const std::string&)> offer;

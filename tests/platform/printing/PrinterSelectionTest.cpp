@@ -3,26 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/OneInstalledPrinter.h"
+
 namespace {
 
 using platform::PrinterChoice;
-
-// Only "Office" is installed.
-class OneInstalledPrinter : public platform::PrinterSelection {
-public:
-    std::optional<PrinterChoice> choice;
-
-private:
-    bool SelectPrinter(const QString& name) override {
-        if (name != "Office") {
-            return false;
-        }
-        choice = PrinterChoice{name, QPageSize(QPageSize::A4), QPageLayout::Portrait};
-        return true;
-    }
-    std::optional<PrinterChoice> ChoiceInForce() const override { return choice; }
-    void PutBackChoice(std::optional<PrinterChoice> saved) override { choice = saved; }
-};
+using testsupport::OneInstalledPrinter;
 
 // The printer in force while printing, as the print saw it.
 std::optional<QString> PrinterDuringPrint(OneInstalledPrinter& selection, const QString& name) {
