@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <string>
@@ -24,7 +24,6 @@
 #include "support/ModelSupport.h"
 #include "support/OneInstalledPrinter.h"
 #include "support/QtModal.h"
-#include "support/QtWait.h"
 #include "support/RawSocketClient.h"
 #include "support/TestSupport.h"
 #include "view/ViewSupport.h"
@@ -85,20 +84,28 @@ protected:
             .desktopFolders =
                 platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             .programPath = "/opt/tessaron/bin/tessaron",
-            .socketPath = xdg.filePath("tessaron.system"),
+            .socketPath = Socket(),
             .onFrameCreated = {},
             .offerRequest = offer});
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
         return instance;
     }
 
-    // The running program's reply to one request, from a client that half-closes after
-    // writing as the README's socat example does.
+    // Everything the running program writes back to one request, from a client that
+    // half-closes after writing as the README's socat example does; client is that client
+    // while it waits.
+    std::string Exchange(const std::string& request) {
+        RawSocketClient asking(Socket());
+        client = &asking;
+        asking.Send(QByteArray::fromStdString(request + "\n"));
+        asking.HalfClose();
+        std::string reply = asking.Reply();
+        client = nullptr;
+        return reply;
+    }
+    // The reply line to one request, without its line end.
     std::string Request(const std::string& request) {
-        RawSocketClient client(Socket());
-        client.Send(QByteArray::fromStdString(request + "\n"));
-        client.HalfClose();
-        std::string reply = client.Reply();
+        std::string reply = Exchange(request);
         if (reply.ends_with('\n')) {
             reply.pop_back();
         }
@@ -122,6 +129,7 @@ protected:
     platform::NoLockKeySource lockKeys;
     testsupport::OneInstalledPrinter selection;
     std::optional<int> status;
+    RawSocketClient* client = nullptr;
     // A program already running, as a desktop open finds it; none by default.
     std::function<std::optional<std::string>(const std::string&)> offer;
 };
@@ -218,38 +226,24 @@ TEST_F(TessaronInstanceTest, UnregisterRemovesTheRegistrationAndEverySetting) {
 TEST_F(TessaronInstanceTest, ARemoteRequestOpensTheDocumentAndAMalformedOneChangesNothing) {
     const auto instance = Start({"/dde"});
     ASSERT_FALSE(status);
-    const auto exchange = [&](const QByteArray& request) {
-        QLocalSocket client;
-        client.connectToServer(xdg.filePath("tessaron.system"));
-        EXPECT_TRUE(client.waitForConnected(1000));
-        client.write(request);
-        EXPECT_EVENTUALLY(client.canReadLine());
-        return client.readLine().trimmed().toStdString();
-    };
-    EXPECT_EQ(exchange("[open(\"" + QByteArray::fromStdString(Document("damaged.tsn")) + "\"]\n")
-                  .substr(0, 6),
-              "ERROR ");
+    EXPECT_EQ(Request("[open(\"" + Document("damaged.tsn") + "\"]").substr(0, 6), "ERROR ");
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
-    EXPECT_EQ(
-        exchange("[open(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) + "\")]\n"),
-        "OK");
+    EXPECT_EQ(Request(OpenRequest(Document("Sea Horse.tsn"))), "OK");
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
-    EXPECT_EQ(exchange("[printto(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) +
-                       "\",\"Office\",\"\",\"\")]\n"),
-              "OK");
+    const std::string printOnOffice =
+        "[printto(\"" + Document("Sea Horse.tsn") + "\",\"Office\",\"\",\"\")]";
+    EXPECT_EQ(Request(printOnOffice), "OK");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(printers.file)));
     EXPECT_EQ(selection.selected, "Office");
     EXPECT_FALSE(selection.choice) << "the system's default printer is in force again";
     // A printer chosen in Print Setup is in force again after a print elsewhere.
     selection.choice =
         platform::PrinterChoice{"Photo", QPageSize(QPageSize::A5), QPageLayout::Landscape};
-    EXPECT_EQ(exchange("[printto(\"" + QByteArray::fromStdString(Document("Sea Horse.tsn")) +
-                       "\",\"Office\",\"\",\"\")]\n"),
-              "OK");
+    EXPECT_EQ(Request(printOnOffice), "OK");
     ASSERT_TRUE(selection.choice);
     EXPECT_EQ(selection.choice->printerName, "Photo");
     EXPECT_EQ(selection.choice->orientation, QPageLayout::Landscape);
-    EXPECT_EQ(exchange("[print(\"" + QByteArray::fromStdString(Document("missing.tsn")) + "\")]\n"),
+    EXPECT_EQ(Request("[print(\"" + Document("missing.tsn") + "\")]"),
               "ERROR " + Document("missing.tsn") + " was not found.");
 }
 
@@ -282,20 +276,12 @@ TEST_F(TessaronInstanceTest, RequestsAreRefusedWhileADialogOrThePreviewIsUp) {
 // A client that does not wait for the user still learns what came of its request.
 TEST_F(TessaronInstanceTest, TheReplyIsWrittenBeforeAnyMessageIsShown) {
     const auto instance = Start({});
-    RawSocketClient* client = nullptr;
     std::vector<bool> repliedFirst;
     prompts.whileShown = [&](const std::string&) { repliedFirst.push_back(client->HasReplyNow()); };
-    const auto ask = [&](const std::string& request) {
-        RawSocketClient asking(Socket());
-        client = &asking;
-        asking.Send(QByteArray::fromStdString(request + "\n"));
-        asking.HalfClose();
-        return asking.Reply();
-    };
-    EXPECT_EQ(ask(OpenRequest(Document("damaged.tsn"))), "ERROR Unexpected file format.\n");
+    EXPECT_EQ(Exchange(OpenRequest(Document("damaged.tsn"))), "ERROR Unexpected file format.\n");
     instance->Document()->SetModifiedFlag(true);
     prompts.answer = platform::UserPrompts::Answer::No;
-    EXPECT_EQ(ask(OpenRequest(Document("Sea Horse.tsn"))),
+    EXPECT_EQ(Exchange(OpenRequest(Document("Sea Horse.tsn"))),
               "ERROR the user is asked: Save changes to Untitled?\n");
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
     EXPECT_EQ(prompts.messages,
@@ -308,13 +294,11 @@ TEST_F(TessaronInstanceTest, CancelOnASaveQuestionAskedForAClientThatHalfClosedK
     const auto instance = Start({});
     instance->Document()->SetModifiedFlag(true);
     prompts.answer = platform::UserPrompts::Answer::Cancel;
-    RawSocketClient client(Socket());
     prompts.whileShown = [&](const std::string&) {
-        static_cast<void>(QTest::qWaitFor([&] { return client.HasReplyNow(); }, 2000));
+        static_cast<void>(QTest::qWaitFor([&] { return client->HasReplyNow(); }, 2000));
     };
-    client.Send(QByteArray::fromStdString(OpenRequest(Document("Sea Horse.tsn")) + "\n"));
-    client.HalfClose();
-    EXPECT_EQ(client.Reply(), "ERROR the user is asked: Save changes to Untitled?\n");
+    EXPECT_EQ(Exchange(OpenRequest(Document("Sea Horse.tsn"))),
+              "ERROR the user is asked: Save changes to Untitled?\n");
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Untitled - Tessaron");
     EXPECT_TRUE(instance->Document()->IsModified());
 }
