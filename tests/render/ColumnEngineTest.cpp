@@ -12,11 +12,13 @@
 #include "platform/process/ProcessorCount.h"
 #include "render/ColumnEngine.h"
 #include "render/EscapeTime.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using render_test::FirstDifference;
 using render_test::ReferenceIndices;
+using testsupport::ScopedVariable;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -219,18 +221,6 @@ TEST(ColumnEngine, TheAutomaticKernelIsTheWidestTheMachineRuns) {
     EXPECT_EQ(ColumnEngine(1).ActiveKernel(), widest);
     EXPECT_TRUE(ColumnEngine::ProcessorRuns(ColumnEngine::Kernel::Sse2));
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) { ::setenv(name, value, 1); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
-};
 
 TEST(ColumnEngine, TheEnvironmentChoosesTheKernelAndTheThreads) {
     {

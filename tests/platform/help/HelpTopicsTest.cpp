@@ -17,20 +17,19 @@ namespace {
 // Puts an xdg-open of that script first on PATH while it lives.
 class FakeOpener {
 public:
-    explicit FakeOpener(const std::string& script) : m_savedPath(qgetenv("PATH")) {
+    explicit FakeOpener(const std::string& script) {
         testsupport::WriteBytes(m_dir.File("xdg-open"),
                                 testsupport::Bytes(script.begin(), script.end()));
         QFile::setPermissions(QString::fromStdString(m_dir.File("xdg-open")),
                               QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("PATH", QByteArray::fromStdString(m_dir.Path().string()) + ":" + m_savedPath);
     }
-    ~FakeOpener() { qputenv("PATH", m_savedPath); }
     // What the opener was asked to open.
     std::string Notes() const { return m_dir.File("opened.txt"); }
 
 private:
     testsupport::TempDir m_dir;
-    QByteArray m_savedPath;
+    const testsupport::ScopedVariable m_path{
+        "PATH", m_dir.Path().string() + ":" + qgetenv("PATH").toStdString()};
 };
 
 TEST(HelpTopics, TheFirstFolderWithTheTopicsPageOpensAndAFailingOpenerIsReported) {
@@ -61,11 +60,9 @@ TEST(HelpTopics, TheFirstFolderWithTheTopicsPageOpensAndAFailingOpenerIsReported
         platform::OpenHelpTopics({installed}, owner, failed);
         EXPECT_EVENTUALLY(failures == 2) << "the opener failed";
     }
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(dir.File("empty")));
+    const testsupport::ScopedVariable noOpener("PATH", dir.File("empty"));
     platform::OpenHelpTopics({installed}, owner, failed);
     EXPECT_EVENTUALLY(failures == 3) << "no opener";
-    qputenv("PATH", savedPath);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "support/QtWait.h"
 #include "support/RawSocketClient.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -276,8 +277,8 @@ TEST_F(RemoteRequestServerTest, TheFirstProgramKeepsTheNameAndAStaleSocketIsRepl
 
 TEST(RemoteRequestServer, TheSocketLivesOnlyInAPrivateRuntimeFolder) {
     QTemporaryDir runtime;
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const testsupport::ScopedVariable runtimeDir("XDG_RUNTIME_DIR",
+                                                 QFile::encodeName(runtime.path()).toStdString());
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     EXPECT_EQ(platform::RemoteRequestServer::SocketPath("tessaron"),
               runtime.filePath("tessaron.system"));
@@ -285,7 +286,6 @@ TEST(RemoteRequestServer, TheSocketLivesOnlyInAPrivateRuntimeFolder) {
     EXPECT_EQ(platform::RemoteRequestServer::SocketPath("tessaron"), QString());
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(platform::RemoteRequestServer::SocketPath("tessaron"), QString());
-    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 }  // namespace
