@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "support/E2eTest.h"
+#include "support/QtFiles.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ TEST_F(AskingForHelp, WithoutABrowserF1SaysHelpFailedToLaunch) {
         SCOPED_TRACE(missing ? "no xdg-open" : "xdg-open fails");
         QFile::remove(opener);
         if (!missing) {
-            QFile script(opener);
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nexit 3\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+            ASSERT_NO_FATAL_FAILURE(testsupport::WriteScript(opener, "#!/bin/sh\nexit 3\n"));
         }
         QProcessEnvironment environment = Environment();
         environment.insert(QStringLiteral("PATH"), tools);

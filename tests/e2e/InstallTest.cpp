@@ -1,42 +1,21 @@
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include "support/E2eTest.h"
+#include "support/QtFiles.h"
 
 namespace {
 
 using e2e::E2eTest;
 
 using Installation = E2eTest;
+using testsupport::FilesUnder;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 const int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
-void WriteText(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Every file under the folder, relative to it, sorted.
-QStringList FilesUnder(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files << QDir(folder).relativeFilePath(it.next());
-    }
-    files.sort();
-    return files;
-}
 
 QSet<QRgb> Colours(const QImage& image) {
     QSet<QRgb> colours;
@@ -53,14 +32,15 @@ QSet<QRgb> Colours(const QImage& image) {
 // A browser that notes what it was asked to open, the user's choice for web pages.
 void ChooseNotingBrowser(const e2e::Sandbox& sandbox, const QString& notes) {
     const QString script = sandbox.Path(QStringLiteral("browser.sh"));
-    WriteText(script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(notes));
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteText(sandbox.DataHome() + QStringLiteral("/applications/noting-browser.desktop"),
+    testsupport::WriteScript(
+        script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(notes).toUtf8());
+    WriteFile(sandbox.DataHome() + QStringLiteral("/applications/noting-browser.desktop"),
               QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %u\n"
                              "MimeType=text/html;\n")
-                  .arg(script));
-    WriteText(sandbox.ConfigHome() + QStringLiteral("/mimeapps.list"),
-              QStringLiteral("[Default Applications]\ntext/html=noting-browser.desktop\n"));
+                  .arg(script)
+                  .toUtf8());
+    WriteFile(sandbox.ConfigHome() + QStringLiteral("/mimeapps.list"),
+              "[Default Applications]\ntext/html=noting-browser.desktop\n");
 }
 
 e2e::ToolResult Install(const QString& prefix, const QProcessEnvironment& environment) {
@@ -91,7 +71,7 @@ TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
     const QString prefix = File(QStringLiteral("prefix"));
     // Someone else's entry, in a folder that was there before.
     const QString other = prefix + QStringLiteral("/share/applications/other.desktop");
-    WriteText(other, QStringLiteral("[Desktop Entry]\nType=Application\nName=Other\nExec=other\n"));
+    WriteFile(other, "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n");
     for (int round = 0; round < 2; ++round) {  // a second install over the first
         const e2e::ToolResult installed = Install(prefix, Environment());
         ASSERT_TRUE(installed.Ok()) << installed.err.toStdString();
@@ -110,7 +90,7 @@ TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
 
     const QString entry =
         prefix + QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop");
-    const QString entryText = ReadText(entry);
+    const QString entryText = ReadFile(entry);
     for (const QString& line :
          {QStringLiteral("Name=Tessaron"), QStringLiteral("GenericName=Fractal Explorer"),
           QStringLiteral("Comment="), QStringLiteral("Keywords="),
@@ -179,15 +159,11 @@ TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
     // Only the other entry stays, with the desktop's cache of its folder, rebuilt without us.
     EXPECT_EQ(FilesUnder(prefix).join(QLatin1Char(' ')).toStdString(),
               "share/applications/mimeinfo.cache share/applications/other.desktop");
-    EXPECT_FALSE(ReadText(prefix + QStringLiteral("/share/applications/mimeinfo.cache"))
+    EXPECT_FALSE(ReadFile(prefix + QStringLiteral("/share/applications/mimeinfo.cache"))
                      .contains(QStringLiteral("essaron")));
-    QDirIterator folders(prefix, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList left;
-    while (folders.hasNext()) {
-        left << QDir(prefix).relativeFilePath(folders.next());
-    }
-    left.sort();
-    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "share share/applications");
+    EXPECT_EQ(
+        FilesUnder(prefix, QDir::Dirs | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString(),
+        "share share/applications");
 }
 
 TEST_F(Installation, TheInstalledProgramUsesTheInstalledEntryItsTypeAndItsHelp) {
@@ -205,12 +181,12 @@ TEST_F(Installation, TheInstalledProgramUsesTheInstalledEntryItsTypeAndItsHelp) 
     ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(WaitForImage(Render(e2e::Document(100, {e2e::kWholeSet}))));
     EXPECT_TRUE(
-        ReadText(prefix + QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
+        ReadFile(prefix + QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
             .contains(QStringLiteral("\nStartupWMClass=%1\n").arg(desktop->WindowClass(window))));
     // F1 opens the installed help pages; by then start-up is over.
     desktop->Key(QStringLiteral("F1"));
     EXPECT_TRUE(e2e::Eventually([&] {
-        return ReadText(notes).contains(QStringLiteral("share/tessaron/help/index.html"));
+        return ReadFile(notes).contains(QStringLiteral("share/tessaron/help/index.html"));
     })) << "F1 did not open the installed help";
     // The installed entry serves: no copy of it in the user's folders.
     const QStringList own = FilesUnder(sandbox.DataHome()).filter(QStringLiteral("essaron"));
@@ -263,7 +239,7 @@ TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
         EXPECT_TRUE(files.contains(file)) << file.toStdString();
     }
     EXPECT_EQ(FilesUnder(unpacked).filter(QStringLiteral("install_record")), QStringList());
-    EXPECT_TRUE(ReadText(unpacked + prefix +
+    EXPECT_TRUE(ReadFile(unpacked + prefix +
                          QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
                     .contains(QStringLiteral("\nExec=%1/bin/tessaron /dde %f\n").arg(prefix)));
 }
@@ -274,8 +250,8 @@ TEST(InstallScript, TakesARelativePrefixFromTheCallersFolder) {
     const QTemporaryDir folder;
     const QString calls = folder.filePath(QStringLiteral("calls"));
     const QString cmake = folder.filePath(QStringLiteral("bin/cmake"));
-    WriteText(cmake, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls));
-    QFile::setPermissions(cmake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::WriteScript(
+        cmake, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls).toUtf8());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), folder.filePath(QStringLiteral("bin")) + ':' +
                                                    environment.value(QStringLiteral("PATH")));
@@ -291,7 +267,7 @@ TEST(InstallScript, TakesARelativePrefixFromTheCallersFolder) {
             environment);
         ASSERT_TRUE(ran.Ok()) << ran.err.toStdString();
     }
-    const QString asked = ReadText(calls);
+    const QString asked = ReadFile(calls);
     const QString prefix = folder.filePath(QStringLiteral("pfx"));
     EXPECT_TRUE(asked.contains(QStringLiteral("--prefix ") + prefix + '\n')) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("-DPREFIX=") + prefix + QStringLiteral(" -P ")))

@@ -1,8 +1,8 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include "support/E2eTest.h"
+#include "support/QtFiles.h"
 
 namespace {
 
@@ -150,13 +150,10 @@ TEST_F(StartingUp, ADesktopOpenWhileTheProgramRunsGoesToItsWindow) {
 // The files under the folder that name the program or hold its document type.
 QStringList RegistrationFiles(const QString& folder) {
     QStringList found;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = QDir(folder).relativeFilePath(files.next());
-        QFile content(folder + QLatin1Char('/') + file);
-        content.open(QIODevice::ReadOnly);
+    for (const QString& file : testsupport::FilesUnder(folder, QDir::Files)) {
         if (file.contains(QStringLiteral("essaron")) ||
-            content.readAll().contains("application/x-tessaron")) {
+            testsupport::ReadFile(folder + QLatin1Char('/') + file)
+                .contains(QStringLiteral("application/x-tessaron"))) {
             found << file;
         }
     }
@@ -180,10 +177,8 @@ TEST_F(StartingUp, AfterOneStartXdgOpenOpensADocumentAndUnregisterLeavesNothingB
                              {sandbox.DataHome() + '/' + file}, Environment());
             EXPECT_TRUE(valid.Ok() && valid.out.isEmpty()) << valid.out.toStdString();
             // A dock groups the window with the entry that names its class.
-            QFile entry(sandbox.DataHome() + '/' + file);
-            ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
             EXPECT_TRUE(
-                QString::fromUtf8(entry.readAll())
+                testsupport::ReadFile(sandbox.DataHome() + '/' + file)
                     .contains(
                         QStringLiteral("\nStartupWMClass=%1\n").arg(desktop->WindowClass(window))));
         }

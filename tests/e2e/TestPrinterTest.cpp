@@ -1,10 +1,9 @@
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include <unistd.h>
 
 #include "support/E2eTest.h"
+#include "support/QtFiles.h"
 
 namespace {
 
@@ -26,14 +25,11 @@ protected:
             GTEST_SKIP() << "Printing scenario skipped: the PDF printer needs root";
         }
         const QString bin = File(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile script(bin + QStringLiteral("/cupsd"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n%1\nexec %2 \"$@\"\n")
-                         .arg(body, QStandardPaths::findExecutable(QStringLiteral("cupsd")))
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        ASSERT_NO_FATAL_FAILURE(testsupport::WriteScript(
+            bin + QStringLiteral("/cupsd"),
+            QStringLiteral("#!/bin/sh\n%1\nexec %2 \"$@\"\n")
+                .arg(body, QStandardPaths::findExecutable(QStringLiteral("cupsd")))
+                .toUtf8()));
         scheduler = QProcessEnvironment::systemEnvironment();
         scheduler.insert(QStringLiteral("PATH"),
                          bin + QLatin1Char(':') + scheduler.value(QStringLiteral("PATH")));

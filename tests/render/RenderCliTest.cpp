@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,9 +12,12 @@
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 #include "support/ModelSupport.h"
+#include "support/QtFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using testsupport::WriteFile;
 
 // The program's own image of the region, as a 32-bit RGB image.
 QImage ProgramImage(const CStackItem& region, int size) {
@@ -48,13 +51,6 @@ struct Outcome {
 class RenderCli : public testing::Test {
 protected:
     QString Path(const QString& name) const { return home.filePath(name); }
-
-    void WriteFile(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     QString SettingsFile() const { return Path("config/Orvanta/Tessaron.conf"); }
 

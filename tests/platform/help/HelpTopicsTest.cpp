@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QObject>
 #include <QProcess>
 #include <string>
 
+#include "support/QtFiles.h"
 #include "support/QtWait.h"
 #include "support/TestSupport.h"
 
@@ -18,10 +18,8 @@ namespace {
 class FakeOpener {
 public:
     explicit FakeOpener(const std::string& script) {
-        testsupport::WriteBytes(m_dir.File("xdg-open"),
-                                testsupport::Bytes(script.begin(), script.end()));
-        QFile::setPermissions(QString::fromStdString(m_dir.File("xdg-open")),
-                              QFile::ReadOwner | QFile::ExeOwner);
+        testsupport::WriteScript(QString::fromStdString(m_dir.File("xdg-open")),
+                                 QByteArray::fromStdString(script));
     }
     // What the opener was asked to open.
     std::string Notes() const { return m_dir.File("opened.txt"); }
