@@ -17,17 +17,14 @@ TEST_F(AskingForHelp, WithoutABrowserF1SaysHelpFailedToLaunch) {
     const QString tools = File(QStringLiteral("tools"));
     ASSERT_TRUE(QDir().mkpath(tools));
     const QString opener = tools + QStringLiteral("/xdg-open");
+    extraEnvironment.insert(QStringLiteral("PATH"), tools);
     for (const bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "no xdg-open" : "xdg-open fails");
         QFile::remove(opener);
         if (!missing) {
             ASSERT_NO_FATAL_FAILURE(testsupport::WriteScript(opener, "#!/bin/sh\nexit 3\n"));
         }
-        QProcessEnvironment environment = Environment();
-        environment.insert(QStringLiteral("PATH"), tools);
-        programs.push_back(std::make_unique<e2e::Program>(QStringLiteral(TESSARON_PROGRAM),
-                                                          QStringList(), environment));
-        e2e::Program& started = *programs.back();
+        e2e::Program& started = StartTessaron();
         ASSERT_FALSE(MainWindow(started, QStringLiteral("Untitled - Tessaron")).isEmpty())
             << started.Output().toStdString();
         desktop->Key(QStringLiteral("F1"));

@@ -96,9 +96,7 @@ TEST_F(Printing, ThePrintDialogPrintsOnePageOfTheImageScaledUp) {
     ASSERT_FALSE(dialog.isEmpty()) << "no print dialog";
     desktop->Focus(dialog);
     desktop->Key(QStringLiteral("Return"));
-    const QStringList files = printer->WaitForPrintedFiles();
-    ASSERT_EQ(files.size(), 1);
-    ExpectPrintedImage(files.front(), File(QString()), valleyImage, kA4);
+    ExpectNextPrintedImage(*printer, File(QString()), valleyImage, kA4);
 }
 
 // Print Setup's paper and orientation hold through the print dialog, from the menu and from the
@@ -164,9 +162,7 @@ TEST_F(Printing, SlashPPrintsOnePageOnTheDefaultPrinterWithoutAWindowAndEnds) {
     e2e::Program& printing = StartTessaron({QStringLiteral("/p"), valleyPath});
     ASSERT_TRUE(printing.WaitForExit()) << "the program did not end after printing";
     EXPECT_EQ(printing.ExitCode(), 0) << printing.Output().toStdString();
-    const QStringList files = printer->WaitForPrintedFiles();
-    ASSERT_EQ(files.size(), 1);
-    ExpectPrintedImage(files.front(), File(QString()), valleyImage, kA4);
+    ExpectNextPrintedImage(*printer, File(QString()), valleyImage, kA4);
 }
 
 // With no paper chosen, /p and /pt lay the page out on the queue's default paper, so that the
