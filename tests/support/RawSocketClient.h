@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -10,8 +9,9 @@
 #include <QFile>
 #include <QString>
 #include <cerrno>
-#include <cstring>
 #include <string>
+
+#include "support/TestSupport.h"
 
 // A client of a local socket at the level of the system calls, for what a script can do and
 // QLocalSocket hides: half-close, reset, a request without its newline, writes the server
@@ -20,10 +20,8 @@ class RawSocketClient {
 public:
     explicit RawSocketClient(const QString& path)
         : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
-                     sizeof address.sun_path - 1);
+        const sockaddr_un address =
+            testsupport::SocketAddress(QFile::encodeName(path).toStdString());
         m_bConnected =
             ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }

@@ -1,8 +1,6 @@
 #include "platform/requests/RemoteRequestServer.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -259,13 +257,7 @@ TEST_F(RemoteRequestServerTest, TheSocketIsTheUsersAlone) {
 
 TEST_F(RemoteRequestServerTest, TheFirstProgramKeepsTheNameAndAStaleSocketIsReplaced) {
     // A socket whose program ended without removing it.
-    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
-                 sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(stale);
+    ASSERT_TRUE(testsupport::LeaveStaleSocket(QFile::encodeName(path).toStdString()));
 
     ASSERT_TRUE(server.Listen(path));
     platform::RemoteRequestServer second(

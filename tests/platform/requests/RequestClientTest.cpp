@@ -1,12 +1,10 @@
 #include "platform/requests/RequestClient.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -19,15 +17,11 @@ using namespace std::chrono_literals;
 // A listening socket at path that accepts nothing unless told to.
 class FakeServer {
 public:
-    explicit FakeServer(const std::string& path, bool listening = true)
+    explicit FakeServer(const std::string& path)
         : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        if (listening) {
-            EXPECT_EQ(::listen(m_fd, 4), 0);
-        }
+        const sockaddr_un address = testsupport::SocketAddress(path);
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(m_fd, 4), 0);
     }
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
@@ -68,7 +62,7 @@ TEST(RequestClient, NoProgramAnsweringIsNoReply) {
     const testsupport::TempDir folder;
     EXPECT_EQ(platform::SendRequest(folder.File("none.system"), "[open(\"/a.tsn\")]", 5s),
               std::nullopt);
-    const FakeServer stale(folder.File("stale.system"), false);
+    EXPECT_TRUE(testsupport::LeaveStaleSocket(folder.File("stale.system")));
     EXPECT_EQ(platform::SendRequest(folder.File("stale.system"), "[open(\"/a.tsn\")]", 5s),
               std::nullopt);
     const FakeServer silent(folder.File("silent.system"));
