@@ -5,11 +5,8 @@
 // it handles nothing else while it renders.
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -20,6 +17,7 @@
 #include <thread>
 
 #include "WholeSetDocument.h"
+#include "platform/requests/RequestClient.h"
 
 extern char** environ;
 
@@ -179,27 +177,19 @@ private:
         return std::nullopt;
     }
 
-    // Sends a request the program refuses and waits for the answer.
+    // Sends a request the program refuses and waits for the answer, again until the program
+    // listens.
     bool RequestAnswered(Clock::time_point deadline) const {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
         const std::string path = m_workspace.File("runtime") + "/tessaron.system";
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
-        while (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            if (Clock::now() > deadline) {
-                close(client);
-                return false;
+        while (Clock::now() < deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (platform::SendRequest(path, "[none()]", left)) {
+                return true;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        const char request[] = "[none()]\n";
-        char answer = 0;
-        const bool sent = write(client, request, sizeof request - 1) == sizeof request - 1;
-        while (sent && read(client, &answer, 1) == 1 && answer != '\n') {
-        }
-        close(client);
-        return answer == '\n';
+        return false;
     }
 
     bool ProbeShows(xcb_window_t window) {
