@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -46,7 +47,9 @@ public:
         }
         const QSize client = m_frame.View().viewport()->size();
         m_frame.resize(m_frame.size() + QSize(kSide, kSide) - client);
-        QTest::qWait(50);
+        if (!QTest::qWaitFor([this] { return ShowsWholeImage(); })) {
+            throw std::runtime_error("the window did not grow to the image's size");
+        }
         Render();  // warms up the engine's buffers and the window's surfaces
     }
 
@@ -66,6 +69,14 @@ public:
     }
 
 private:
+    // The client area holds the whole image, the scroll bars it no longer needs gone.
+    bool ShowsWholeImage() const {
+        const CTessaronView& view = m_frame.View();
+        const QSize client = view.viewport()->size();
+        return client.width() >= kSide && client.height() >= kSide &&
+               !view.horizontalScrollBar()->isVisible() && !view.verticalScrollBar()->isVisible();
+    }
+
     ColumnEngine m_engine;
     platform::MemoryProfile m_profile;
     platform::DocTemplate m_docTemplate{appstrings::kDocTemplate};
