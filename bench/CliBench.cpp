@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    outputbench::FiguresReporter reporter;
+    bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const outputbench::Figures write = reporter.Of("WritePpm");
+    const bench::Figures write = reporter.Of("WritePpm");
     std::printf("\n");
     for (const int threads : counts) {
-        const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
+        const bench::Figures cli = reporter.Of(Name("Cli", threads));
         std::printf(
             "tessaron-render, %2d threads: best %.1f ms, median %.1f ms; compute %.1f ms "
             "+ write %.1f ms; %.2fx (compute + write)\n",
@@ -84,14 +84,14 @@ int main(int argc, char** argv) {
             cli.median / (cli.computeMedian + write.median));
     }
     for (const int threads : counts) {
-        const outputbench::Figures cli = reporter.Of(Name("Cli", threads));
+        const bench::Figures cli = reporter.Of(Name("Cli", threads));
         std::printf(
             "summary: cli threads=%d best_ms=%.1f median_ms=%.1f compute_ms=%.1f "
             "write_ms=%.1f\n",
             threads, cli.best, cli.median, cli.computeMedian, write.median);
     }
     for (const int threads : counts) {
-        const outputbench::Figures png = reporter.Of(Name("CliPng", threads));
+        const bench::Figures png = reporter.Of(Name("CliPng", threads));
         std::printf("summary: cli format=png threads=%d best_ms=%.1f median_ms=%.1f\n", threads,
                     png.best, png.median);
     }

@@ -1,18 +1,15 @@
 #pragma once
 
 // What the benchmarks of the whole way to the screen and to the file share: the 2000 x 2000
-// whole set, the engine's time for that image, and a reporter that keeps every benchmark's best
-// and median run for the summary lines.
+// whole set, the engine's time for that image, and single runs timed as the user waits.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "BenchFigures.h"
 #include "render/ColumnEngine.h"
 
 namespace outputbench {
@@ -49,59 +46,18 @@ struct Timing {
 
 // One benchmark made of kRenders single runs; the engine's time shows as the counter compute_ms.
 inline void Register(const std::string& name, std::function<Timing()> run) {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [run](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         const Timing timing = run();
-                                         state.SetIterationTime(timing.ms / 1000.0);
-                                         state.counters["compute_ms"] = timing.computeMs;
-                                     }
-                                 })
+    const auto timed = [run](benchmark::State& state) {
+        for (auto _ : state) {
+            const Timing timing = run();
+            state.SetIterationTime(timing.ms / 1000.0);
+            state.counters["compute_ms"] = timing.computeMs;
+        }
+    };
+    bench::ReportBest(benchmark::RegisterBenchmark(name.c_str(), timed))
         ->Iterations(1)
         ->Repetitions(kRenders)
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics(
-            "best",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->DisplayAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond);
 }
-
-struct Figures {
-    double best = 0.0;
-    double median = 0.0;
-    double computeMedian = 0.0;
-};
-
-// Prints the usual table and keeps each benchmark's best and median in milliseconds.
-class FiguresReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate) {
-                continue;
-            }
-            const double ms = run.GetAdjustedRealTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
-            Figures& figures = m_figures[run.run_name.function_name];
-            if (run.aggregate_name == "best") {
-                figures.best = ms;
-            } else if (run.aggregate_name == "median") {
-                figures.median = ms;
-                const auto compute = run.counters.find("compute_ms");
-                figures.computeMedian = compute != run.counters.end() ? compute->second.value : 0;
-            }
-        }
-    }
-
-    Figures Of(const std::string& name) const {
-        const auto found = m_figures.find(name);
-        return found != m_figures.end() ? found->second : Figures{};
-    }
-
-private:
-    std::map<std::string, Figures> m_figures;
-};
 
 }  // namespace outputbench

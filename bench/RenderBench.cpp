@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "render/ColumnEngine.h"
 #include "render/EscapeTime.h"
 
@@ -144,42 +144,12 @@ std::string ScalarName(const Scene& scene) {
     return std::string(scene.name) + "/Scalar";
 }
 
-// Prints the usual table and keeps each benchmark's best time per image, from its single runs
-// or from the best of them.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "best")) {
-                continue;
-            }
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto [entry, added] = m_seconds.emplace(run.run_name.function_name, seconds);
-            if (!added) {
-                entry->second = std::min(entry->second, seconds);
-            }
-        }
-    }
-
-    // Seconds, or 0 for a benchmark that did not run.
-    double Best(const std::string& name) const {
-        const auto found = m_seconds.find(name);
-        return found != m_seconds.end() ? found->second : 0.0;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
-void PrintRatios(const RatioReporter& reporter, Kernel kernel, int threads) {
+void PrintRatios(const bench::FiguresReporter& reporter, Kernel kernel, int threads) {
     std::printf("\nSpeed-ups, %s kernel, %d threads:\n", ColumnEngine::KernelName(kernel), threads);
     for (const Scene& scene : kScenes) {
-        const double scalar = reporter.Best(ScalarName(scene));
-        const double one = reporter.Best(EngineName(scene, kernel, 1));
-        const double all = reporter.Best(EngineName(scene, kernel, threads));
+        const double scalar = reporter.Of(ScalarName(scene)).best;
+        const double one = reporter.Of(EngineName(scene, kernel, 1)).best;
+        const double all = reporter.Of(EngineName(scene, kernel, threads)).best;
         if (scalar == 0 || one == 0 || all == 0) {
             continue;
         }
@@ -197,12 +167,13 @@ void PrintRatios(const RatioReporter& reporter, Kernel kernel, int threads) {
 // One line per kernel, thread count and region: the best time against the limit, the time
 // the machine's adders and multipliers need for the plain loop's iterations at the kernel's
 // width, two vector multiplies and two vector adds a cycle, four of each an iteration.
-void PrintLimits(const RatioReporter& reporter, const std::vector<int>& counts, double clock) {
+void PrintLimits(const bench::FiguresReporter& reporter, const std::vector<int>& counts,
+                 double clock) {
     std::printf("\nClock %.2f GHz (dependent additions)\n", clock / 1e9);
     for (const KernelInfo& info : kKernels) {
         for (const int threads : counts) {
             for (const Scene& scene : kScenes) {
-                const double best = reporter.Best(EngineName(scene, info.kernel, threads));
+                const double best = reporter.Of(EngineName(scene, info.kernel, threads)).best;
                 if (best == 0) {
                     continue;
                 }
@@ -211,22 +182,19 @@ void PrintLimits(const RatioReporter& reporter, const std::vector<int>& counts, 
                 std::printf(
                     "summary: engine kernel=%s threads=%d region=%s ms=%.2f plain_ms=%.1f "
                     "limit_ms=%.2f\n",
-                    ColumnEngine::KernelName(info.kernel), threads, scene.region, best * 1e3,
-                    reporter.Best(ScalarName(scene)) * 1e3, limit * 1e3);
+                    ColumnEngine::KernelName(info.kernel), threads, scene.region, best,
+                    reporter.Of(ScalarName(scene)).best, limit * 1e3);
             }
         }
     }
 }
 
 void Register(benchmark::internal::Benchmark* run, int repetitions) {
-    run->UseRealTime()
+    bench::ReportBest(run)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ComputeStatistics(
-            "best",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->DisplayAggregatesOnly(true);
+        ->Repetitions(repetitions);
 }
 
 void RegisterScenes(const std::vector<int>& counts) {
@@ -260,7 +228,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter, ColumnEngine(1).ActiveKernel(), threads);
     PrintLimits(reporter, counts, MeasuredClock());

@@ -28,8 +28,8 @@ std::string Name(const char* what, int threads) {
     return std::string(what) + "/threads:" + std::to_string(threads);
 }
 
-void PrintSummary(const outputbench::FiguresReporter& reporter, int threads) {
-    const outputbench::Figures screen = reporter.Of(Name("Screen", threads));
+void PrintSummary(const bench::FiguresReporter& reporter, int threads) {
+    const bench::Figures screen = reporter.Of(Name("Screen", threads));
     std::printf(
         "screen, %2d threads: best %.1f ms, median %.1f ms; compute %.1f ms; "
         "%.2fx compute\n",
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    outputbench::FiguresReporter reporter;
+    bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_rig.reset();
     std::printf("\n");

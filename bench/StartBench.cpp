@@ -243,11 +243,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    outputbench::FiguresReporter reporter;
+    bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const int threads : counts) {
-        const outputbench::Figures start = reporter.Of(Name(threads));
+        const bench::Figures start = reporter.Of(Name(threads));
         std::printf("summary: start threads=%d best_ms=%.1f median_ms=%.1f\n", threads, start.best,
                     start.median);
     }
