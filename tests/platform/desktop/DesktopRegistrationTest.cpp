@@ -22,9 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/QtFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 platform::DesktopType TessaronType() {
     return {"Tessaron",
@@ -44,18 +48,6 @@ QImage Square(int size) {
     return image;
 }
 
-QString Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void Write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 // Files whose name or content names the program; the desktop's own caches may stay.
 std::string FilesNamingTessaron(const QString& folder) {
     std::string files;
@@ -63,7 +55,7 @@ std::string FilesNamingTessaron(const QString& folder) {
          it.hasNext();) {
         const QString file = it.next();
         if (file.contains("essaron", Qt::CaseInsensitive) ||
-            Read(file).contains("essaron", Qt::CaseInsensitive)) {
+            ReadFile(file).contains("essaron", Qt::CaseInsensitive)) {
             files += file.toStdString() + ' ';
         }
     }
@@ -83,14 +75,14 @@ protected:
 TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
     registration.Register("/opt/tessaron/bin/tessaron", icons);
 
-    const QString entry = Read(registration.DesktopEntryPath());
+    const QString entry = ReadFile(registration.DesktopEntryPath());
     EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /dde %f\n"))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /p %f\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-tessaron;\n"));
     EXPECT_TRUE(entry.contains("\nIcon=com.orvanta.Tessaron\n"));
     EXPECT_TRUE(entry.contains("\nStartupWMClass=Tessaron\n"));
-    const QString package = Read(registration.MimePackagePath());
+    const QString package = ReadFile(registration.MimePackagePath());
     EXPECT_TRUE(package.contains("<comment>Tessaron Document</comment>"));
     EXPECT_TRUE(package.contains("<glob pattern=\"*.tsn\"/>"));
     EXPECT_TRUE(package.contains("<icon name=\"application-x-tessaron\"/>"));
@@ -98,7 +90,7 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
               QSize(32, 32));
     EXPECT_EQ(QImage(registration.IconPath("apps", "com.orvanta.Tessaron", 16)).size(),
               QSize(16, 16));
-    EXPECT_EQ(Read(registration.MimeAppsListPath()),
+    EXPECT_EQ(ReadFile(registration.MimeAppsListPath()),
               "[Default Applications]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n");
 
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
@@ -114,13 +106,13 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
 
 TEST_F(DesktopRegistrationTest, AnotherDefaultForTheTypeIsLeftAlone) {
     const QByteArray chosen = "[Default Applications]\napplication/x-tessaron=other.desktop;\n";
-    Write(registration.MimeAppsListPath(), chosen);
+    WriteFile(registration.MimeAppsListPath(), chosen);
     registration.Register("/opt/tessaron/bin/tessaron", icons);
-    EXPECT_EQ(Read(registration.MimeAppsListPath()), chosen);
+    EXPECT_EQ(ReadFile(registration.MimeAppsListPath()), chosen);
     EXPECT_TRUE(QFileInfo::exists(registration.DesktopEntryPath()));
 
     registration.Unregister();
-    EXPECT_EQ(Read(registration.MimeAppsListPath()), chosen);
+    EXPECT_EQ(ReadFile(registration.MimeAppsListPath()), chosen);
 }
 
 // A launcher that splits Exec at every blank still finds the program through the link.
@@ -128,7 +120,7 @@ TEST_F(DesktopRegistrationTest, AProgramPathWithBlanksIsStartedThroughALinkWitho
     const QString program = home.filePath("My Programs/tessaron");
     registration.Register(program, icons);
     EXPECT_EQ(QFileInfo(registration.LauncherPath()).symLinkTarget(), program);
-    EXPECT_TRUE(Read(registration.DesktopEntryPath())
+    EXPECT_TRUE(ReadFile(registration.DesktopEntryPath())
                     .contains("\nExec=" + registration.LauncherPath() + " /dde %f\n"));
 
     registration.Register("/opt/tessaron/bin/tessaron", icons);
@@ -140,10 +132,10 @@ TEST_F(DesktopRegistrationTest, UnregisterRemovesEverythingItWrote) {
     registration.Unregister();
     EXPECT_EQ(FilesNamingTessaron(home.path()), "");
 
-    Write(registration.MimeAppsListPath(), "[Default Applications]\ntext/plain=vi.desktop;\n");
+    WriteFile(registration.MimeAppsListPath(), "[Default Applications]\ntext/plain=vi.desktop;\n");
     registration.Register("/opt/tessaron/bin/tessaron", icons);
     registration.Unregister();
-    EXPECT_EQ(Read(registration.MimeAppsListPath()),
+    EXPECT_EQ(ReadFile(registration.MimeAppsListPath()),
               "[Default Applications]\ntext/plain=vi.desktop;\n");
 }
 
@@ -151,16 +143,16 @@ TEST_F(DesktopRegistrationTest, UnregisterRemovesEverythingItWrote) {
 // file it names loses the lines start-up wrote there.
 TEST_F(DesktopRegistrationTest, UnregisterTakesItsLinesOutOfALinkedMimeAppsList) {
     const QString kept = home.filePath("dotfiles/mimeapps.list");
-    Write(kept, "");
+    WriteFile(kept, "");
     QDir().mkpath(folders.configHome);
     ASSERT_TRUE(QFile::link(kept, registration.MimeAppsListPath()));
     registration.Register("/opt/tessaron/bin/tessaron", icons);
-    ASSERT_TRUE(Read(kept).contains("application/x-tessaron="));
+    ASSERT_TRUE(ReadFile(kept).contains("application/x-tessaron="));
 
     registration.Unregister();
     EXPECT_EQ(QFileInfo(registration.MimeAppsListPath()).symLinkTarget().toStdString(),
               kept.toStdString());
-    EXPECT_EQ(Read(kept).toStdString(), "");
+    EXPECT_EQ(ReadFile(kept).toStdString(), "");
 }
 
 // The installed entry and MIME package serve the program they name; the user's own copies,
@@ -171,24 +163,24 @@ TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) 
         folders.dataHome, folders.configHome, {home.filePath("empty"), installed}};
     const platform::DesktopRegistration withInstallation(TessaronType(), withInstalled);
     const std::string program = "/usr/bin/tessaron";
-    Write(installed + "/applications/com.orvanta.Tessaron.desktop",
-          QByteArray::fromStdString(platform::DesktopEntryText(TessaronType(), program)));
+    WriteFile(installed + "/applications/com.orvanta.Tessaron.desktop",
+              QByteArray::fromStdString(platform::DesktopEntryText(TessaronType(), program)));
     const QString package = installed + "/mime/packages/com.orvanta.Tessaron.xml";
-    Write(package, QByteArray::fromStdString(platform::MimePackageText(TessaronType(), true)));
+    WriteFile(package, QByteArray::fromStdString(platform::MimePackageText(TessaronType(), true)));
 
     withInstallation.Register("/home/me/build/tessaron", icons);
-    EXPECT_TRUE(Read(registration.DesktopEntryPath()).contains("/home/me/build/tessaron"));
+    EXPECT_TRUE(ReadFile(registration.DesktopEntryPath()).contains("/home/me/build/tessaron"));
     withInstallation.Register(QString::fromStdString(program), icons);
     EXPECT_EQ(FilesNamingTessaron(folders.dataHome), "");
 
-    Write(package, "<mime-info/>");  // an older installation's type
+    WriteFile(package, "<mime-info/>");  // an older installation's type
     withInstallation.Register(QString::fromStdString(program), icons);
     EXPECT_TRUE(
-        Read(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron /dde %f\n"));
+        ReadFile(registration.DesktopEntryPath()).contains("\nExec=/usr/bin/tessaron /dde %f\n"));
 }
 
 TEST_F(DesktopRegistrationTest, AnEntryThatCannotBeWrittenSkipsTheRest) {
-    Write(folders.dataHome + "/mime/packages", "not a folder");
+    WriteFile(folders.dataHome + "/mime/packages", "not a folder");
     registration.Register("/opt/tessaron/bin/tessaron", icons);
     EXPECT_FALSE(QFileInfo::exists(registration.DesktopEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(registration.MimeAppsListPath()));
@@ -265,7 +257,7 @@ TEST_P(StaleFileTable, OnAFullDiskTheOldFileStaysByteForByte) {
         {QString::fromStdString(disk.File("data")), QString::fromStdString(disk.File("config"))});
     onDisk.Register("/opt/tessaron/bin/tessaron", icons);
     const QString path = GetParam().path(onDisk);
-    Write(path, GetParam().before);
+    WriteFile(path, GetParam().before);
     ASSERT_EQ(Bytes(path), GetParam().before);
     disk.Fill();
     onDisk.Register("/opt/tessaron/bin/tessaron", icons);
@@ -321,14 +313,14 @@ TEST_P(GlobsTable, TheGlobIsLeftOutWhileAnotherTypeClaimsIt) {
         TessaronType(),
         {home.filePath("data"), home.filePath("config"), {home.filePath("system")}});
     const QString globs = home.filePath(c.folder) + "/mime/" + c.name;
-    Write(globs, c.text);
+    WriteFile(globs, c.text);
     registration.Register("/opt/tessaron/bin/tessaron", [] { return platform::DesktopIcons{}; });
-    EXPECT_EQ(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"),
+    EXPECT_EQ(ReadFile(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"),
               c.globKept);
 
     QFile::remove(globs);
     registration.Register("/opt/tessaron/bin/tessaron", [] { return platform::DesktopIcons{}; });
-    EXPECT_TRUE(Read(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"));
+    EXPECT_TRUE(ReadFile(registration.MimePackagePath()).contains("<glob pattern=\"*.tsn\"/>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
