@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "WholeSetDocument.h"
-#include "app/render-cli/ImageExport.h"
+#include "platform/export/ImageExport.h"
 
 extern char** environ;
 

@@ -16,8 +16,8 @@
 #include "app/AppStrings.h"
 #include "app/MainFrame.h"
 #include "platform/dialogs/QtUserPrompts.h"
-#include "platform/document/Profile.h"
 #include "platform/keys/CreateEscapeKeySource.h"
+#include "platform/settings/Profile.h"
 
 namespace outputbench {
 

@@ -11,8 +11,8 @@
 #include "OutputBench.h"
 #include "model/TessaronDoc.h"
 #include "platform/document/DocumentFiles.h"
-#include "platform/document/Profile.h"
 #include "platform/keys/EscapeKeySource.h"
+#include "platform/settings/Profile.h"
 #include "render/Renderer.h"
 
 namespace outputbench {

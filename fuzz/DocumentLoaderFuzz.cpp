@@ -8,7 +8,7 @@
 #include "model/Resolution.h"
 #include "model/TessaronDoc.h"
 #include "platform/document/DocumentFiles.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 
 namespace {

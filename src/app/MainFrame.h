@@ -12,10 +12,10 @@
 #include "platform/commands/CommandRouter.h"
 #include "platform/document/DocTemplate.h"
 #include "platform/document/DocumentFiles.h"
-#include "platform/document/Profile.h"
 #include "platform/keys/LockKeySource.h"
 #include "platform/printing/PreviewHost.h"
 #include "platform/printing/PrinterSource.h"
+#include "platform/settings/Profile.h"
 #include "view/TessaronView.h"
 
 class FrameStatusBar;

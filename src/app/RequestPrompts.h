@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/prompts/UserPrompts.h"
+#include "platform/dialogs/UserPrompts.h"
 
 // The main window's prompts. While a remote request runs, its client is answered before the
 // first message or dialog shows, since a client need not wait for the user; the box still

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <functional>
 
-#include "platform/prompts/UserPrompts.h"
+#include "platform/dialogs/UserPrompts.h"
 
 // Runs deliver; a failure that escapes it is shown to the user instead of ending the program.
 bool DeliverReportingFailures(const std::function<bool()>& deliver, platform::UserPrompts& prompts);

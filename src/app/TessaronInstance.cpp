@@ -5,7 +5,7 @@
 
 #include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "platform/windows/FileDrops.h"
 
 namespace {

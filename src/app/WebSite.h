@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <optional>
 
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 
 inline constexpr const char* kWebSiteSection = "Settings";
 inline constexpr const char* kWebSiteEntry = "WebSite";

@@ -4,7 +4,7 @@
 #include "SettingsPrompt.h"
 #include "model/CommandIds.h"
 #include "platform/document/Archive.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/Resolution.h"
 #include "platform/dialogs/DialogUnits.h"
 #include "platform/dialogs/QtUserPrompts.h"
-#include "platform/text/DecimalInteger.h"
+#include "view/DecimalInteger.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void CSettingsDialog::BuildControls() {
 }
 
 std::int32_t CSettingsDialog::GetValue() const {
-    return platform::ParseDecimalInteger(m_pEdit->text().toStdString()).value_or(0);
+    return ParseDecimalInteger(m_pEdit->text().toStdString()).value_or(0);
 }
 
 void CSettingsDialog::SetValue(std::int32_t value) {
@@ -98,8 +98,7 @@ void CSettingsDialog::OnOK() {
 }
 
 bool CSettingsDialog::ReadValidValue() {
-    const std::optional<std::int32_t> value =
-        platform::ParseDecimalInteger(m_pEdit->text().toStdString());
+    const std::optional<std::int32_t> value = ParseDecimalInteger(m_pEdit->text().toStdString());
     if (!value) {
         Refuse("Please enter an integer.");
         return false;

@@ -6,6 +6,7 @@
 
 #include "model/TessaronDoc.h"
 #include "platform/commands/CommandTarget.h"
+#include "platform/dialogs/UserPrompts.h"
 #include "platform/document/Document.h"
 #include "platform/drawing/ScrollView.h"
 #include "platform/keys/EscapeKeySource.h"
@@ -14,7 +15,6 @@
 #include "platform/printing/PrintInfo.h"
 #include "platform/printing/PrintableView.h"
 #include "platform/printing/PrinterSource.h"
-#include "platform/prompts/UserPrompts.h"
 #include "view/SelectionRect.h"
 
 class ColumnEngine;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/AppStrings.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 #include "support/OneInstalledPrinter.h"
 #include "support/QtModal.h"

@@ -4,7 +4,7 @@
 
 #include "model/Resolution.h"
 #include "platform/document/DocumentFiles.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 
 using modelsupport::Bytes;

@@ -6,7 +6,7 @@
 #include "model/CommandIds.h"
 #include "model/Resolution.h"
 #include "model/SettingsPrompt.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 
 using modelsupport::FixedLayout;

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 
 using modelsupport::FixedLayout;

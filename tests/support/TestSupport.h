@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/prompts/UserPrompts.h"
+#include "platform/dialogs/UserPrompts.h"
 
 namespace testsupport {
 

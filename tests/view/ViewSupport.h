@@ -13,10 +13,10 @@
 
 #include "RectPrinting.h"
 #include "model/TessaronDoc.h"
-#include "platform/document/Profile.h"
 #include "platform/printing/PreviewHost.h"
 #include "platform/printing/PrintInfo.h"
 #include "platform/printing/PrinterSource.h"
+#include "platform/settings/Profile.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"
 #include "support/QtWait.h"

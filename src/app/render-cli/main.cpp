@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "CommandLine.h"
-#include "ImageExport.h"
 #include "app/AppStrings.h"
 #include "model/TessaronDoc.h"
+#include "platform/dialogs/StderrPrompts.h"
 #include "platform/document/DocumentFiles.h"
+#include "platform/export/ImageExport.h"
 #include "platform/process/StandardOutput.h"
-#include "platform/prompts/StderrPrompts.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
 #include "render/Renderer.h"

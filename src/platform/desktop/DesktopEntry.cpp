@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/text/CharDoubling.h"
+#include "platform/document/CharDoubling.h"
 
 namespace platform {
 namespace {

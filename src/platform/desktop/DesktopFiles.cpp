@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/document/FileWriter.h"
+#include "platform/files/FileWriter.h"
 
 namespace platform {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "platform/desktop/MimeAppsList.h"
 #include "platform/desktop/MimeGlobs.h"
-#include "platform/document/FileIO.h"
+#include "platform/files/FileIO.h"
 
 namespace platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/dialogs/UserPrompts.h"
 #include "platform/document/DocTemplate.h"
-#include "platform/prompts/UserPrompts.h"
 
 class QWidget;
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "Archive.h"
-#include "FileIO.h"
-#include "FileWriter.h"
+#include "platform/files/FileIO.h"
+#include "platform/files/FileWriter.h"
 
 namespace platform {
 namespace {

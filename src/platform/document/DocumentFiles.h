@@ -6,7 +6,7 @@
 
 #include "Document.h"
 #include "RecentFileList.h"
-#include "platform/prompts/UserPrompts.h"
+#include "platform/dialogs/UserPrompts.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string_view>
 
-#include "Profile.h"
-#include "platform/text/CharDoubling.h"
+#include "platform/document/CharDoubling.h"
+#include "platform/settings/Profile.h"
 
 namespace platform {
 namespace {

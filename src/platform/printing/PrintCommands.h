@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/dialogs/UserPrompts.h"
 #include "platform/printing/PreviewHost.h"
 #include "platform/printing/PreviewPanel.h"
 #include "platform/printing/PrintInfo.h"
 #include "platform/printing/PrintableView.h"
 #include "platform/printing/PrinterSource.h"
-#include "platform/prompts/UserPrompts.h"
 
 class QPrinter;
 

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 #include "support/TestSupport.h"
 

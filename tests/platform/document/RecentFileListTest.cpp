@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "ImageEncoders.h"
-#include "platform/document/FileWriter.h"
+#include "platform/files/FileWriter.h"
 
 std::string ImageFormatFor(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();

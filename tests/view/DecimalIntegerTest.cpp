@@ -1,4 +1,4 @@
-#include "platform/text/DecimalInteger.h"
+#include "view/DecimalInteger.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,6 @@ TEST(ParseDecimalInteger, TakesOneIntegerWithSpacesAndTabsAround) {
         {"0x10", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(platform::ParseDecimalInteger(text), expected) << '"' << text << '"';
+        EXPECT_EQ(ParseDecimalInteger(text), expected) << '"' << text << '"';
     }
 }

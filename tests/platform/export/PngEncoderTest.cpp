@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render-cli/ImageEncoders.h"
+#include "platform/export/ImageEncoders.h"
 
 namespace {
 

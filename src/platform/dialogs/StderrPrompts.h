@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/prompts/UserPrompts.h"
+#include "platform/dialogs/UserPrompts.h"
 
 namespace platform {
 

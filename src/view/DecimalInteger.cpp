@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-namespace platform {
-
 std::optional<std::int32_t> ParseDecimalInteger(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -21,5 +19,3 @@ std::optional<std::int32_t> ParseDecimalInteger(std::string_view text) {
     }
     return value;
 }
-
-}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/document/FileWriter.h"
+#include "platform/files/FileWriter.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
