@@ -18,25 +18,34 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E touch ${desktop_data}/icons.stamp
     DEPENDS tessaron-desktop-files
     VERBATIM)
-set(manual_pages)
-foreach(page tessaron tessaron-render)
-    set(source ${CMAKE_SOURCE_DIR}/res/man/${page}.1)
+# Compresses source into output as Debian's tools do: at most, without a name or a time.
+function(tessaron_gzip source output)
+    get_filename_component(folder "${output}" DIRECTORY)
     add_custom_command(
-        OUTPUT ${desktop_data}/man/${page}.1.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${desktop_data}/man
-        COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${source} ${desktop_data}/man/${page}.1.gz
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${source} ${output}
         DEPENDS ${source}
         VERBATIM)
+endfunction()
+set(manual_pages)
+foreach(page tessaron tessaron-render)
+    tessaron_gzip(${CMAKE_SOURCE_DIR}/res/man/${page}.1 ${desktop_data}/man/${page}.1.gz)
     list(APPEND manual_pages ${desktop_data}/man/${page}.1.gz)
 endforeach()
+# The package's history, which Debian keeps beside its copyright notice.
+set(changelog ${desktop_data}/doc/changelog.gz)
+tessaron_gzip(${CMAKE_SOURCE_DIR}/res/package/changelog ${changelog})
 add_custom_target(tessaron-desktop-data ALL
-    DEPENDS ${desktop_data}/icons.stamp ${desktop_data}/${TESSARON_APP_ID}.xml ${manual_pages})
+    DEPENDS ${desktop_data}/icons.stamp ${desktop_data}/${TESSARON_APP_ID}.xml ${manual_pages}
+            ${changelog})
 
+set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/tessaron)
 # First the folders that are there already, so that uninstalling removes only those it made.
 set(install_roots ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/tessaron
     ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/mime
     ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man1
-    ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor ${doc_folder})
 install(CODE "include(\"${CMAKE_SOURCE_DIR}/cmake/TessaronInstallSteps.cmake\")
 tessaron_note_folders(\"${install_roots}\")")
 
@@ -48,6 +57,7 @@ install(FILES ${desktop_data}/${TESSARON_APP_ID}.xml
 install(FILES ${CMAKE_SOURCE_DIR}/res/${TESSARON_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/res/package/copyright ${changelog} DESTINATION ${doc_folder})
 # The entry names the installed program, so it is written once the prefix is known.
 install(CODE "tessaron_install_desktop_entry(\"$<TARGET_FILE:tessaron-desktop-files>\"
     \"${desktop_data}/entry\" \"${TESSARON_APP_ID}.desktop\" \"${CMAKE_INSTALL_BINDIR}/tessaron\"
@@ -73,7 +83,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.orvanta.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Help and the web site open in the user's browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
+# Stripped further as Debian strips: without the compilers' notes, which only say who built it.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/TessaronPackageStrip.cmake)
+set(CPACK_TESSARON_PROGRAMS ${CMAKE_INSTALL_BINDIR}/tessaron ${CMAKE_INSTALL_BINDIR}/tessaron-render)
+set(CPACK_TESSARON_STRIP ${CMAKE_STRIP})
 include(CPack)

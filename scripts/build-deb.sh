@@ -14,4 +14,8 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}"
 for deb in "$build"/tessaron_*.deb; do
     mv -f "$deb" .
     echo "Built $(basename "$deb")"
+    # Debian's checker, where it is installed: its notes, warnings and errors.
+    if command -v lintian >/dev/null 2>&1; then
+        lintian -I --pedantic "$(basename "$deb")"
+    fi
 done

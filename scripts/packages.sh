@@ -9,6 +9,8 @@ TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xaut
 TEST_PACKAGES="$TEST_PACKAGES xdotool xclip poppler-utils desktop-file-utils xdg-utils libfile-mimeinfo-perl socat x11-utils"
 # The installed files: the metainfo's validator and the manual pages' reader.
 TEST_PACKAGES="$TEST_PACKAGES appstream man-db $PACKAGE_PACKAGES"
+# Debian's checker of the package.
+TEST_PACKAGES="$TEST_PACKAGES lintian"
 # What a screen reader reads: the accessibility bus and its Python client.
 TEST_PACKAGES="$TEST_PACKAGES dbus at-spi2-core python3-pyatspi"
 TEST_PACKAGES="$TEST_PACKAGES cups printer-driver-cups-pdf"

@@ -95,9 +95,9 @@ TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
          {QStringLiteral("Name=Tessaron"), QStringLiteral("GenericName=Fractal Explorer"),
           QStringLiteral("Comment="), QStringLiteral("Keywords="),
           QStringLiteral("Categories=Education;Math;"),
-          QStringLiteral("MimeType=application/x-tessaron;"), QStringLiteral("Actions=Print;"),
+          QStringLiteral("MimeType=application/x-tessaron;"), QStringLiteral("Actions=new-window;"),
           QStringLiteral("Icon=com.orvanta.Tessaron"), QStringLiteral("StartupWMClass=Tessaron"),
-          QStringLiteral("Exec=%1/bin/tessaron /p %f").arg(prefix)}) {
+          QStringLiteral("Exec=%1/bin/tessaron\n").arg(prefix)}) {
         EXPECT_TRUE(entryText.contains(QLatin1Char('\n') + line)) << line.toStdString();
     }
     ExpectAccepted(QStringLiteral("desktop-file-validate"), {entry}, Environment());
@@ -200,29 +200,44 @@ TEST_F(Installation, TheInstalledProgramUsesTheInstalledEntryItsTypeAndItsHelp) 
         << "xdg-open did not open the document in Tessaron";
 }
 
+// Builds the Debian package from the build's installation into folder, with cpack's extra
+// arguments, and gives the package's path.
+QString Pack(const QString& folder, const QStringList& extra,
+             const QProcessEnvironment& environment) {
+    const e2e::ToolResult packed = e2e::RunTool(
+        QStringLiteral("cpack"),
+        QStringList{QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                    QStringLiteral(TESSARON_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                    folder} +
+            extra,
+        environment, {}, std::chrono::minutes(2));
+    EXPECT_TRUE(packed.Ok()) << packed.out.toStdString() << packed.err.toStdString();
+    return folder + QStringLiteral("/tessaron_" TESSARON_VERSION "_amd64.deb");
+}
+
+QString ControlField(const QString& deb, const char* field,
+                     const QProcessEnvironment& environment) {
+    return QString::fromUtf8(e2e::RunTool(QStringLiteral("dpkg-deb"),
+                                          {QStringLiteral("-f"), deb, QLatin1String(field)},
+                                          environment)
+                                 .out);
+}
+
 // The package holds the installed files under the build's prefix, with its entry naming the
 // program there (not the staging folder), and depends on the libraries the binaries use.
 TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
     RequireTools(
         {QStringLiteral("cpack"), QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps")});
-    const QString folder = File(QStringLiteral("package"));
-    const e2e::ToolResult packed = e2e::RunTool(
-        QStringLiteral("cpack"),
-        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-         QStringLiteral(TESSARON_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), folder},
-        Environment(), {}, std::chrono::minutes(2));
-    ASSERT_TRUE(packed.Ok()) << packed.out.toStdString() << packed.err.toStdString();
-    const QString deb = folder + QStringLiteral("/tessaron_" TESSARON_VERSION "_amd64.deb");
-    ASSERT_TRUE(QFileInfo::exists(deb)) << packed.out.toStdString();
+    const QString deb = Pack(File(QStringLiteral("package")), {}, Environment());
+    ASSERT_TRUE(QFileInfo::exists(deb));
 
-    const QString depends = QString::fromUtf8(
-        e2e::RunTool(QStringLiteral("dpkg-deb"),
-                     {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, Environment())
-            .out);
+    const QString depends = ControlField(deb, "Depends", Environment());
     for (const char* library :
          {"libqt6widgets6", "libqt6network6", "libxcb1", "zlib1g", "qt6-qpa-plugins"}) {
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library;
     }
+    // Help and the web site open through xdg-open.
+    EXPECT_EQ(ControlField(deb, "Recommends", Environment()), QStringLiteral("xdg-utils\n"));
     const QString unpacked = File(QStringLiteral("unpacked"));
     ASSERT_TRUE(e2e::RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked},
                              Environment())
@@ -235,6 +250,8 @@ TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
           QStringLiteral("share/mime/packages/com.orvanta.Tessaron.xml"),
           QStringLiteral("share/metainfo/com.orvanta.Tessaron.metainfo.xml"),
           QStringLiteral("share/man/man1/tessaron.1.gz"),
+          QStringLiteral("share/doc/tessaron/copyright"),
+          QStringLiteral("share/doc/tessaron/changelog.gz"),
           QStringLiteral("share/icons/hicolor/256x256/apps/com.orvanta.Tessaron.png")}) {
         EXPECT_TRUE(files.contains(file)) << file.toStdString();
     }
@@ -242,6 +259,28 @@ TEST_F(Installation, TheDebianPackageHoldsTheInstalledFilesAndTheirLibraries) {
     EXPECT_TRUE(ReadFile(unpacked + prefix +
                          QStringLiteral("/share/applications/com.orvanta.Tessaron.desktop"))
                     .contains(QStringLiteral("\nExec=%1/bin/tessaron /dde %f\n").arg(prefix)));
+}
+
+// The package as Debian installs it, under /usr, passes Debian's own checker with nothing worse
+// than its notes, and its programs are hardened and stripped as Debian's are.
+TEST_F(Installation, TheDebianPackagePassesLintian) {
+    RequireTools(
+        {QStringLiteral("cpack"), QStringLiteral("dpkg-shlibdeps"), QStringLiteral("lintian")});
+    const QString deb =
+        Pack(File(QStringLiteral("package")),
+             {QStringLiteral("-D"), QStringLiteral("CPACK_INSTALL_PREFIX=/usr")}, Environment());
+    ASSERT_TRUE(QFileInfo::exists(deb));
+    const e2e::ToolResult checked =
+        e2e::RunTool(QStringLiteral("lintian"),
+                     {QStringLiteral("-I"), QStringLiteral("--pedantic"),
+                      QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb},
+                     Environment(), {}, std::chrono::minutes(2));
+    const std::string said = checked.out.toStdString();
+    EXPECT_TRUE(checked.Ok()) << said << checked.err.toStdString();
+    for (const char* tag : {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro",
+                            "hardening-no-pie", "binary-has-unneeded-section"}) {
+        EXPECT_EQ(said.find(tag), std::string::npos) << tag << " in\n" << said;
+    }
 }
 
 // cmake takes a relative prefix from the caller's folder, and so does the script that runs it.

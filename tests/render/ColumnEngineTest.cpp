@@ -134,7 +134,7 @@ TEST(EngineImages, TheNeckStripStopsRowsAtEveryCount) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
 }
 
-TEST_P(EngineMatchesTheScalarLoop, KeepsTheBoundaryPixelsThatContractionWouldChange) {
+TEST_P(EngineMatchesTheScalarLoop, KeepsTheEdgePixelsThatContractionWouldChange) {
     // At 2000 pixels, (1, 1000) lies on the real axis and (64, 552) ends on magnitude 4; the
     // columns after 64 are not drawn.
     const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 2000);

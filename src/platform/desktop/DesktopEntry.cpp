@@ -114,12 +114,14 @@ std::string DesktopEntryText(const DesktopType& type, const std::string& program
            "Keywords=" +
            type.keywords +
            "\n"
-           "Actions=Print;\n"
+           // The entry itself brings the running window forward; a second window is the one
+           // thing a launcher's menu can ask for that it cannot.
+           "Actions=new-window;\n"
            "\n"
-           "[Desktop Action Print]\n"
-           "Name=Print\n"
+           "[Desktop Action new-window]\n"
+           "Name=New Window\n"
            "Exec=" +
-           exec + " /p %f\n";
+           exec + "\n";
 }
 
 std::string MimePackageText(const DesktopType& type, bool withPattern) {

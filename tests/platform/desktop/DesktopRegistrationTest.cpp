@@ -78,7 +78,9 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
     const QString entry = ReadFile(registration.DesktopEntryPath());
     EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /dde %f\n"))
         << entry.toStdString();
-    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron /p %f\n"));
+    // A launcher's action gives no file: it starts a second window with a new document.
+    EXPECT_TRUE(entry.contains("\nActions=new-window;\n"));
+    EXPECT_TRUE(entry.contains("\nExec=/opt/tessaron/bin/tessaron\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-tessaron;\n"));
     EXPECT_TRUE(entry.contains("\nIcon=com.orvanta.Tessaron\n"));
     EXPECT_TRUE(entry.contains("\nStartupWMClass=Tessaron\n"));
