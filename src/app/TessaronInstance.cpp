@@ -5,6 +5,7 @@
 
 #include "app/AppStrings.h"
 #include "app/DesktopIdentity.h"
+#include "platform/dialogs/StderrPrompts.h"
 #include "platform/settings/Profile.h"
 #include "platform/windows/FileDrops.h"
 
@@ -96,7 +97,17 @@ std::optional<int> TessaronInstance::ProcessShellCommand(const platform::Command
     return std::nullopt;
 }
 
+// Before the window shows, a box alone would leave a terminal's user without the reason, so the
+// reason also goes to the standard error stream, unless the prompts write there already.
 bool TessaronInstance::OpenAtStart(const std::string& path) {
+    const bool onTerminal =
+        dynamic_cast<const platform::StderrPrompts*>(&m_services.frame.prompts) != nullptr;
+    const RequestPrompts::RequestScope alsoOnTerminal(
+        m_prompts, [onTerminal](const std::string& failure) {
+            if (!onTerminal && !failure.empty()) {
+                std::cerr << appstrings::kProgram << ": " << failure << '\n';
+            }
+        });
     const bool opened = m_pFrame->Files().OpenDocumentFile(path);
     m_pFrame->UpdateTitle();
     return opened;

@@ -12,12 +12,16 @@ struct Outcome {
     QString err;
 };
 
-// The program run as from a terminal with no display at all, its output going to output when
-// one is named.
-Outcome RunWithoutDisplay(const QStringList& arguments, const QString& output = {}) {
+// The program run as from a terminal with no display at all, or with the display named by
+// display, its output going to output when one is named.
+Outcome RunWithoutDisplay(const QStringList& arguments, const QString& output = {},
+                          const QString& display = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
+    }
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
     }
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -61,13 +65,18 @@ TEST(ProgramCommandLine, HelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
     }
 }
 
-// A window needs a display: with none, the program says so and ends with 1, not with abort().
+// A window needs a display: with none, or one that does not answer, the program says so first
+// and ends with 1, not with abort(); Qt's lines on what it tried follow.
 TEST(ProgramCommandLine, AWindowWithoutADisplayEndsWithAPlainMessage) {
-    const Outcome window = RunWithoutDisplay({});
-    EXPECT_EQ(window.exitCode, 1) << window.err.toStdString();
-    EXPECT_TRUE(window.err.contains(QStringLiteral("tessaron: no display could be opened")))
-        << window.err.toStdString();
-    EXPECT_FALSE(window.err.contains(QStringLiteral("Reinstalling"))) << window.err.toStdString();
+    for (const QString& display : {QString(), QStringLiteral("/nonexistent/socket:0")}) {
+        const Outcome window = RunWithoutDisplay({}, {}, display);
+        EXPECT_EQ(window.exitCode, 1) << window.err.toStdString();
+        EXPECT_TRUE(window.err.startsWith(QStringLiteral("tessaron: no display could be opened")))
+            << window.err.toStdString();
+        EXPECT_TRUE(window.err.contains(QStringLiteral("xcb"))) << window.err.toStdString();
+        EXPECT_FALSE(window.err.contains(QStringLiteral("Reinstalling")))
+            << window.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -157,13 +157,17 @@ TEST_F(TessaronInstanceTest, APathIsOpenedAtStartAndTheListIsWrittenBackAtExit) 
     EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), -1);
 }
 
+// The box's reason also goes to the terminal the program was started from.
 TEST_F(TessaronInstanceTest, ADocumentThatCannotBeOpenedEndsTheProgramWithoutAWindow) {
     for (const char* name : {"damaged.tsn", "missing.tsn"}) {
         prompts.messages.clear();
+        testing::internal::CaptureStderr();
         const auto instance = Start({Document(name)});
+        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(status, 1);
         EXPECT_TRUE(instance->MainFrame() == nullptr || !instance->MainFrame()->isVisible());
         ASSERT_EQ(prompts.messages.size(), 1U) << name;
+        EXPECT_EQ(said, "tessaron: " + prompts.messages[0] + "\n");
     }
     EXPECT_EQ(prompts.messages[0], Document("missing.tsn") + " was not found.");
 }

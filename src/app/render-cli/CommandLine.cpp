@@ -55,11 +55,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     RenderRequest request;
     std::vector<std::string> paths;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const NumberOption* option = FindOption(argv[i]);
-        if (option == nullptr) {
-            paths.emplace_back(argv[i]);
+        const std::string_view argument = argv[i];
+        // "-" alone is a file's name; a file whose name starts with "-" comes after "--".
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            paths.emplace_back(argument);
             continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const NumberOption* option = FindOption(argument);
+        if (option == nullptr) {
+            parsed.error = "unknown option " + std::string(argument) + ".";
+            return parsed;
         }
         const std::optional<int> value =
             i + 1 < argc ? ParseNumber(argv[++i], *option) : std::nullopt;

@@ -20,6 +20,9 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// What follows a command line's fault.
+constexpr const char* kHelpHint = "Try tessaron-render --help for the options.\n";
+
 constexpr const char* kUsage =
     "Usage: tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]\n"
     "Renders the current region of a .tsn document at its resolution\n"
@@ -28,5 +31,6 @@ constexpr const char* kUsage =
     "                           processor the program may use\n"
     "  --png-compression LEVEL  0 (fastest, largest file) to 9 (slowest, smallest);\n"
     "                           zlib's default, 6, when not given\n"
+    "  --                       end of the options: what follows are the two files\n"
     "  --help                   show this text and end\n"
     "  --version                show the version and end\n";

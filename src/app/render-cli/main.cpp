@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         return platform::StandardOutputStatus(appstrings::kRenderProgram);
     }
     if (!parsed.request) {
-        std::cerr << appstrings::kRenderProgram << ": " << parsed.error << '\n' << kUsage;
+        std::cerr << appstrings::kRenderProgram << ": " << parsed.error << '\n' << kHelpHint;
         return 2;
     }
     try {

@@ -83,7 +83,8 @@ TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
     for (const char* extension : {"png", "ppm", "BMP"}) {
         SCOPED_TRACE(extension);
         const QString output = Path(QString("zoom.") + extension);
-        const Outcome outcome = Run({Path("zoom.tsn"), output, "--threads", "3"});
+        // Options may come first, and "--" ends them.
+        const Outcome outcome = Run({"--threads", "3", "--", Path("zoom.tsn"), output});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
         EXPECT_EQ(QImage(output).convertToFormat(QImage::Format_RGB32), expected);
     }
@@ -176,7 +177,11 @@ TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
         {{Path("missing.tsn"), Path("out.png")}, Path("missing.tsn") + " was not found.", 1},
         {{Path("good.tsn"), Path("no/such/folder/out.png")}, Path("no/such/folder/out.png"), 1},
         {{Path("good.tsn"), Path("out.jpeg")}, Path("out.jpeg"), 1},
-        {{Path("good.tsn")}, "Usage: tessaron-render", 2},
+        {{Path("good.tsn")}, "Give one document and one output file.", 2},
+        {{"--bogus", Path("good.tsn"), Path("out.png")},
+         "tessaron-render: unknown option --bogus.\nTry tessaron-render --help",
+         2},
+        {{Path("good.tsn"), "-t", Path("out.png")}, "unknown option -t.", 2},
         {{Path("good.tsn"), Path("out.png"), "--threads", "many"}, "--threads", 2},
         {{Path("good.tsn"), Path("out.png"), "--threads", "100000"}, "--threads", 2},
         {{Path("good.tsn"), Path("out.png"), "--png-compression", "10"}, "--png-compression", 2},
