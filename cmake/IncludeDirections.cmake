@@ -17,8 +17,10 @@ set(uses_platform/dialogs platform/document)
 set(uses_platform/document platform/dialogs platform/files platform/settings)
 set(uses_platform/export platform/drawing platform/files)
 set(uses_platform/printing platform/dialogs platform/drawing)
+# A launch's window activation holds its X11 replies as the keys do.
+set(uses_platform/windows platform/keys)
 # These use no other folder.
-foreach(service commands drawing files help keys process requests settings windows)
+foreach(service commands drawing files help keys process requests settings)
     set(uses_platform/${service} "")
 endforeach()
 

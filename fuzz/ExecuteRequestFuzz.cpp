@@ -18,6 +18,11 @@ std::string Quoted(const std::string& argument) {
 std::string Spelled(const ExecuteRequest& request) {
     switch (request.kind) {
         case ExecuteRequest::Kind::Open:
+            if (!request.activation.IsEmpty()) {
+                return "[open(" + Quoted(request.path) + "," +
+                       Quoted(request.activation.startupId) + "," +
+                       Quoted(request.activation.token) + ")]";
+            }
             return "[open(" + Quoted(request.path) + ")]";
         case ExecuteRequest::Kind::Print:
             return "[print(" + Quoted(request.path) + ")]";
@@ -43,7 +48,8 @@ bool IsPlainArgument(const std::string& argument, std::size_t maxLength) {
 }  // namespace
 
 // Whatever the parser accepts is exactly one request, spelled as the text is, within the
-// bounds: an absolute path, a named printer, no quote or control character in any argument.
+// bounds: an absolute path, a named printer, no quote or control character in any argument, and
+// launch ids a launcher could have written.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto request = platform::ParseExecuteRequest(text);
@@ -58,5 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(IsPlainArgument(*name, platform::kMaxNameLength));
     }
     FUZZ_REQUIRE((request->kind == ExecuteRequest::Kind::PrintTo) != request->printer.empty());
+    // The launch's ids: on an open alone, printable ASCII without a backslash.
+    for (const std::string* id : {&request->activation.startupId, &request->activation.token}) {
+        FUZZ_REQUIRE(IsPlainArgument(*id, platform::kMaxNameLength));
+        FUZZ_REQUIRE(id->find('\\') == std::string::npos);
+        FUZZ_REQUIRE(request->kind == ExecuteRequest::Kind::Open || id->empty());
+        for (const unsigned char c : *id) {
+            FUZZ_REQUIRE(c < 0x80);
+        }
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/dialogs/StderrPrompts.h"
 #include "platform/settings/Profile.h"
 #include "platform/windows/FileDrops.h"
+#include "platform/windows/LaunchFocus.h"
 
 namespace {
 
@@ -124,17 +125,17 @@ std::optional<int> TessaronInstance::OpenFromDesktop(const std::string& file) {
     return OpenAtStart(path) ? std::nullopt : std::optional<int>(1);
 }
 
-// The running window shows what came of the open, except when it refused it as busy.
+// The running window shows what came of the open, except when it refused it as busy. It took
+// over the launch, so this process ends the launch's start-up notification.
 std::optional<int> TessaronInstance::OfferToRunningProgram(const std::string& path) {
-    const std::optional<std::string> request =
-        platform::FormatExecuteRequest({platform::ExecuteRequest::Kind::Open, path, {}, {}, {}});
-    if (!request || !m_services.offerRequest) {
+    if (!m_services.offerRequest) {
         return std::nullopt;
     }
-    const std::optional<std::string> reply = m_services.offerRequest(*request);
+    const std::optional<std::string> reply = OfferOpen(path);
     if (!reply) {
         return std::nullopt;
     }
+    platform::EndStartupNotification(m_services.launch.startupId);
     m_bWriteSettingsAtExit = false;
     if (*reply == "OK") {
         return 0;
@@ -146,6 +147,24 @@ std::optional<int> TessaronInstance::OfferToRunningProgram(const std::string& pa
                             " was not opened.");
     }
     return 1;
+}
+
+// The open carries the launch's ids for the window to raise itself with. A program from before
+// them refuses that spelling, so the plain one follows.
+std::optional<std::string> TessaronInstance::OfferOpen(const std::string& path) {
+    platform::ExecuteRequest open{
+        platform::ExecuteRequest::Kind::Open, path, {}, {}, {}, m_services.launch};
+    if (!open.activation.IsEmpty()) {
+        if (const std::optional<std::string> request = platform::FormatExecuteRequest(open)) {
+            const std::optional<std::string> reply = m_services.offerRequest(*request);
+            if (!reply || *reply != platform::kUnknownRequestReply) {
+                return reply;
+            }
+        }
+        open.activation = {};
+    }
+    const std::optional<std::string> request = platform::FormatExecuteRequest(open);
+    return request ? m_services.offerRequest(*request) : std::nullopt;
 }
 
 // The document is printed by the view with no dialog and no window, and the program ends.
@@ -242,6 +261,8 @@ std::string TessaronInstance::OnRemoteRequest(const platform::ExecuteRequest& re
     const RequestPrompts::RequestScope answerFirst(m_prompts, answer);
     if (request.kind == Kind::Open) {
         ShowMainWindow();
+        platform::ActivateForLaunch(*m_pFrame, request.activation.startupId,
+                                    request.activation.token);
     }
     const platform::DocumentFiles::OpenResult result = m_pFrame->Files().Open(request.path);
     m_pFrame->UpdateTitle();

@@ -35,6 +35,8 @@ struct InstanceServices {
     // Offers a request to a program already running: its reply line, or nothing when none
     // answers.
     std::function<std::optional<std::string>(const std::string& request)> offerRequest;
+    // What the launcher gave this process, handed on with a desktop open.
+    platform::LaunchActivation launch;
 };
 
 // The running program from start-up to exit: the settings, the recent-file list, the one
@@ -64,6 +66,7 @@ private:
     bool OpenAtStart(const std::string& path);
     std::optional<int> OpenFromDesktop(const std::string& file);
     std::optional<int> OfferToRunningProgram(const std::string& path);
+    std::optional<std::string> OfferOpen(const std::string& path);
     int PrintAtStart(const platform::CommandLineInfo& info);
     int Unregister();
     void EnableShellOpen();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -95,7 +96,17 @@ struct ProgramParts {
         QFileInfo(CTessaronApp::applicationFilePath()).fileName());
 };
 
-InstanceServices Wire(ProgramParts& parts) {
+// Read before Qt starts, which takes the start-up id out of the environment. An id that is not
+// one a launcher writes is not handed on.
+platform::LaunchActivation LaunchFromEnvironment() {
+    const auto id = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && platform::IsLaunchId(value) ? std::string(value) : std::string();
+    };
+    return {id("DESKTOP_STARTUP_ID"), id("XDG_ACTIVATION_TOKEN")};
+}
+
+InstanceServices Wire(ProgramParts& parts, const platform::LaunchActivation& launch) {
     auto* const windowPrompts = dynamic_cast<platform::QtUserPrompts*>(parts.prompts.get());
     return InstanceServices{
         .docTemplate = parts.docTemplate,
@@ -128,12 +139,14 @@ InstanceServices Wire(ProgramParts& parts) {
             [&parts](const std::string& request) {
                 return platform::SendRequest(QFile::encodeName(parts.socketPath).toStdString(),
                                              request, kOfferWait);
-            }};
+            },
+        .launch = launch};
 }
 
 // Start-up, then the event loop unless the command line's work is done at start-up.
-int Run(ProgramParts& parts, const platform::CommandLineInfo& info) {
-    TessaronInstance instance(Wire(parts));
+int Run(ProgramParts& parts, const platform::CommandLineInfo& info,
+        const platform::LaunchActivation& launch) {
+    TessaronInstance instance(Wire(parts, launch));
     int status = 0;
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {
         status = *endsNow;
@@ -181,6 +194,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerWithoutStarting(early)) {
         return *status;
     }
+    const platform::LaunchActivation launch = LaunchFromEnvironment();
     const std::unique_ptr<CTessaronApp> app = StartApplication(argc, argv, IsWindowless(early));
     // Qt has taken its own options out of the arguments by now.
     const platform::CommandLineInfo info = ParseArguments(argc, argv);
@@ -192,7 +206,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->SetPrompts(parts->prompts.get());
-    const int status = Run(*parts, info);
+    const int status = Run(*parts, info, launch);
     app->SetPrompts(nullptr);
     return status;
 }

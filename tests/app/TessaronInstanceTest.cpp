@@ -86,7 +86,8 @@ protected:
             .programPath = "/opt/tessaron/bin/tessaron",
             .socketPath = Socket(),
             .onFrameCreated = {},
-            .offerRequest = offer});
+            .offerRequest = offer,
+            .launch = launch});
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
         return instance;
     }
@@ -132,6 +133,8 @@ protected:
     RawSocketClient* client = nullptr;
     // A program already running, as a desktop open finds it; none by default.
     std::function<std::optional<std::string>(const std::string&)> offer;
+    // What the launcher gave the process; nothing by default.
+    platform::LaunchActivation launch;
 };
 
 TEST_F(TessaronInstanceTest, APlainStartShowsANewDocumentAndRegistersWithTheDesktop) {
@@ -362,6 +365,35 @@ TEST_F(TessaronInstanceTest, ADdeStartHandsTheDocumentToTheRunningProgramAndEnds
                                        " was not opened."});
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", ""), "/kept.tsn");
     EXPECT_EQ(profile.GetProfileInt("Settings", "PreviewPages", -1), -1);
+}
+
+// The launch's ids go with the open; a running program from before them refuses that spelling
+// and gets the plain one. The running window takes either.
+TEST_F(TessaronInstanceTest, ADdeStartHandsOnTheLaunchsIdsAndAnOlderProgramGetsThePlainOpen) {
+    launch = {"launcher/tessaron/1-2-host_TIME1234", "token-5"};
+    const std::string path = Document("Sea Horse.tsn");
+    const std::string withIds =
+        "[open(\"" + path + "\",\"launcher/tessaron/1-2-host_TIME1234\",\"token-5\")]";
+    for (const bool older : {false, true}) {
+        std::vector<std::string> offered;
+        offer = [&](const std::string& request) {
+            offered.push_back(request);
+            const bool refused = older && request != OpenRequest(path);
+            return std::optional<std::string>(refused ? platform::kUnknownRequestReply : "OK");
+        };
+        Start({"/dde", path});
+        EXPECT_EQ(status, 0);
+        std::vector<std::string> expected{withIds};
+        if (older) {
+            expected.push_back(OpenRequest(path));
+        }
+        EXPECT_EQ(offered, expected) << older;
+    }
+    launch = {};
+    const auto running = Start({});
+    EXPECT_EQ(Request(withIds), "OK");
+    EXPECT_EQ(running->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(Request("[open(\"" + path + "\",\"\",\"\")]"), platform::kUnknownRequestReply);
 }
 
 TEST_F(TessaronInstanceTest, ADdeStartThatNoProgramAnswersOpensTheDocumentItself) {

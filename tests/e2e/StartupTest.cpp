@@ -3,6 +3,7 @@
 
 #include "support/E2eTest.h"
 #include "support/QtFiles.h"
+#include "support/StartupMessages.h"
 
 namespace {
 
@@ -145,6 +146,43 @@ TEST_F(StartingUp, ADesktopOpenWhileTheProgramRunsGoesToItsWindow) {
     EXPECT_TRUE(e2e::Eventually(
         [&] { return desktop->Title(window) == QStringLiteral("Sea Horse.tsn - Tessaron"); }));
     EXPECT_EQ(WaitForImage(Render(kValley)), origin);
+}
+
+// A launch the desktop made with a start-up notification ends in the running window: it takes
+// the launch's id and the time of the user's click in it, which a window manager that keeps
+// windows from stealing the focus compares, and the process the desktop started ends the
+// notification, so the launcher stops showing it as starting.
+TEST_F(StartingUp, ADesktopOpenGivesTheRunningWindowTheLaunchAndEndsItsNotification) {
+    RequireTools({QStringLiteral("xprop")});
+    StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const QString socket = sandbox.RuntimeDir() + QStringLiteral("/tessaron.system");
+    ASSERT_TRUE(e2e::Eventually([&] { return QFileInfo::exists(socket); })) << "no socket";
+    const QString path = File(QStringLiteral("Sea Horse.tsn"));
+    testsupport::WriteBytes(path.toStdString(), kValley);
+    e2e::StartupMessages notifications(x->Display());
+
+    const QString id = QStringLiteral("launcher/tessaron/42-0-host_TIME98765");
+    extraEnvironment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
+    e2e::Program& handing = StartTessaron({QStringLiteral("/dde"), path});
+    ASSERT_TRUE(handing.WaitForExit()) << "the second process still runs";
+    EXPECT_EQ(handing.ExitCode(), 0) << handing.Output().toStdString();
+    EXPECT_TRUE(e2e::Eventually(
+        [&] { return desktop->Title(window) == QStringLiteral("Sea Horse.tsn - Tessaron"); }));
+    const auto property = [&](const char* name) {
+        return QString::fromUtf8(e2e::RunTool(QStringLiteral("xprop"),
+                                              {QStringLiteral("-id"), window, QLatin1String(name)},
+                                              Environment())
+                                     .out)
+            .trimmed()
+            .toStdString();
+    };
+    EXPECT_EQ(property("_NET_STARTUP_ID"),
+              "_NET_STARTUP_ID(UTF8_STRING) = \"" + id.toStdString() + '"');
+    EXPECT_EQ(property("_NET_WM_USER_TIME"), "_NET_WM_USER_TIME(CARDINAL) = 98765");
+    EXPECT_TRUE(e2e::Eventually([&] {
+        return notifications.Received().contains(QStringLiteral("remove: ID=\"%1\"").arg(id));
+    })) << notifications.Received().join(QLatin1Char('\n')).toStdString();
 }
 
 // The files under the folder that name the program or hold its document type.

@@ -13,9 +13,10 @@ struct Form {
     std::size_t arguments;
 };
 
-// Longest first, since "[print(" is the beginning of "[printto(" too.
-constexpr std::array<Form, 3> kForms{{{"[printto(", ExecuteRequest::Kind::PrintTo, 4},
+// Each spelling is tried in turn; "[print(" is the beginning of "[printto(" too.
+constexpr std::array<Form, 4> kForms{{{"[printto(", ExecuteRequest::Kind::PrintTo, 4},
                                       {"[print(", ExecuteRequest::Kind::Print, 1},
+                                      {"[open(", ExecuteRequest::Kind::Open, 3},
                                       {"[open(", ExecuteRequest::Kind::Open, 1}}};
 
 bool IsPlainText(std::string_view text) {
@@ -62,6 +63,40 @@ std::optional<std::vector<std::string>> TakeArguments(std::string_view text, std
 
 }  // namespace
 
+bool IsLaunchId(std::string_view id) {
+    return id.size() <= kMaxNameLength && std::ranges::all_of(id, [](char c) {
+               return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+           });
+}
+
+namespace {
+
+// The request the arguments of one spelling make, or nothing when they break its rules.
+std::optional<ExecuteRequest> RequestFrom(const Form& form,
+                                          const std::vector<std::string>& arguments) {
+    if (!arguments[0].starts_with('/')) {
+        return std::nullopt;
+    }
+    ExecuteRequest request{form.kind, arguments[0], {}, {}, {}, {}};
+    if (form.kind == ExecuteRequest::Kind::PrintTo) {
+        request.printer = arguments[1];
+        request.driver = arguments[2];
+        request.port = arguments[3];
+        if (request.printer.empty()) {
+            return std::nullopt;
+        }
+    } else if (form.arguments == 3) {
+        request.activation = {arguments[1], arguments[2]};
+        if (request.activation.IsEmpty() || !IsLaunchId(arguments[1]) ||
+            !IsLaunchId(arguments[2])) {
+            return std::nullopt;
+        }
+    }
+    return request;
+}
+
+}  // namespace
+
 std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text) {
     if (text.size() > kMaxRequestLength) {
         return std::nullopt;
@@ -71,40 +106,45 @@ std::optional<ExecuteRequest> ParseExecuteRequest(std::string_view text) {
             continue;
         }
         const auto arguments = TakeArguments(text.substr(form.opening.size()), form.arguments);
-        if (!arguments || !(*arguments)[0].starts_with('/')) {
-            return std::nullopt;
+        if (arguments) {
+            return RequestFrom(form, *arguments);
         }
-        ExecuteRequest request{form.kind, (*arguments)[0], {}, {}, {}};
-        if (form.kind == ExecuteRequest::Kind::PrintTo) {
-            request.printer = (*arguments)[1];
-            request.driver = (*arguments)[2];
-            request.port = (*arguments)[3];
-            if (request.printer.empty()) {
-                return std::nullopt;
-            }
-        }
-        return request;
     }
     return std::nullopt;
 }
 
+namespace {
+
+// The arguments a request is spelled with. An open without the launch's ids takes the
+// one-argument form.
+std::vector<std::string> ArgumentsOf(const ExecuteRequest& request) {
+    if (request.kind == ExecuteRequest::Kind::PrintTo) {
+        return {request.path, request.printer, request.driver, request.port};
+    }
+    if (request.kind == ExecuteRequest::Kind::Open && !request.activation.IsEmpty()) {
+        return {request.path, request.activation.startupId, request.activation.token};
+    }
+    return {request.path};
+}
+
+}  // namespace
+
 // Formed as the parser reads it, and kept only when the parser reads back every argument.
 std::optional<std::string> FormatExecuteRequest(const ExecuteRequest& request) {
-    const auto* form = std::ranges::find(kForms, request.kind, &Form::kind);
+    const std::vector<std::string> arguments = ArgumentsOf(request);
+    const auto* form = std::ranges::find_if(kForms, [&](const Form& candidate) {
+        return candidate.kind == request.kind && candidate.arguments == arguments.size();
+    });
     if (form == kForms.end()) {
         return std::nullopt;
     }
-    const std::array<const std::string*, 4> arguments{&request.path, &request.printer,
-                                                      &request.driver, &request.port};
     std::string text(form->opening);
-    for (std::size_t index = 0; index < form->arguments; ++index) {
-        text += (index > 0 ? ",\"" : "\"") + *arguments[index] + '"';
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        text += (index > 0 ? ",\"" : "\"") + arguments[index] + '"';
     }
     text += ")]";
     const std::optional<ExecuteRequest> read = ParseExecuteRequest(text);
-    if (!read || read->kind != request.kind || read->path != request.path ||
-        read->printer != request.printer || read->driver != request.driver ||
-        read->port != request.port) {
+    if (!read || *read != request) {
         return std::nullopt;
     }
     return text;

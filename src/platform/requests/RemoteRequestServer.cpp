@@ -151,7 +151,7 @@ void RemoteRequestServer::OnRequest(RequestConnection& connection, const std::st
     }
     const std::optional<ExecuteRequest> request = ParseExecuteRequest(line);
     if (!request) {
-        answer("refused: not a request this program knows");
+        connection.Answer(kUnknownRequestReply);
         return;
     }
     const RunningFlag running(m_bRunning);

@@ -17,6 +17,10 @@ namespace platform {
 
 class RequestConnection;
 
+// The reply to a line that spells no request this program knows.
+inline constexpr const char* kUnknownRequestReply =
+    "ERROR refused: not a request this program knows";
+
 struct RequestServerLimits {
     int maxClients = 16;  // clients not yet answered; the next one is told the server is busy
     std::chrono::milliseconds clientTime{5000};  // for the request, then again for the close

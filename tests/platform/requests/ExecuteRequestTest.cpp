@@ -31,6 +31,29 @@ TEST(ExecuteRequest, ReadsTheThreeRequests) {
     EXPECT_EQ(printTo->port, "usb:1");
 }
 
+// The launch's ids ride on an open; the one-argument open an older client sends stays valid.
+TEST(ExecuteRequest, AnOpenCarriesTheLaunchsIdsWhenItHasThem) {
+    const auto open = platform::ParseExecuteRequest(
+        "[open(\"/a.tsn\",\"launcher/tessaron/1-2-host_TIME1234\",\"\")]");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->kind, Kind::Open);
+    EXPECT_EQ(open->path, "/a.tsn");
+    EXPECT_EQ(open->activation.startupId, "launcher/tessaron/1-2-host_TIME1234");
+    EXPECT_EQ(open->activation.token, "");
+    EXPECT_TRUE(platform::ParseExecuteRequest("[open(\"/a.tsn\")]")->activation.IsEmpty());
+
+    const std::string id(platform::kMaxNameLength, 'i');
+    const platform::LaunchActivation both{id, "a token"};
+    EXPECT_EQ(platform::FormatExecuteRequest({Kind::Open, "/a.tsn", {}, {}, {}, both}),
+              "[open(\"/a.tsn\",\"" + id + "\",\"a token\")]");
+    EXPECT_EQ(
+        platform::ParseExecuteRequest("[open(\"/a.tsn\",\"" + id + "\",\"a token\")]")->activation,
+        both);
+    EXPECT_EQ(platform::FormatExecuteRequest({Kind::Open, "/a.tsn", {}, {}, {}, {"", "t"}}),
+              "[open(\"/a.tsn\",\"\",\"t\")]");
+    EXPECT_FALSE(platform::FormatExecuteRequest({Kind::Open, "/a.tsn", {}, {}, {}, {"a\"b", ""}}));
+}
+
 class RefusedRequests : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedRequests, ChangeNothing) {
@@ -51,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         "[open(\"/" + std::string(4096, 'a') + "\")]",
         "[printto(\"/a\",\"" + std::string(256, 'p') + "\",\"\",\"\")]",
         "[printto(\"/a\",\"p\",\"" + std::string(256, 'd') + "\",\"\")]",
-        "[printto(\"/a\",\"p\",\"\",\"" + std::string(256, 'o') + "\")]"));
+        "[printto(\"/a\",\"p\",\"\",\"" + std::string(256, 'o') + "\")]",
+        // An open with the launch's ids: neither given, one too long, one with a backslash or a
+        // byte outside printable ASCII, a print with them.
+        "[open(\"/a\",\"\",\"\")]", "[open(\"/a\",\"" + std::string(256, 'i') + "\",\"\")]",
+        "[open(\"/a\",\"\",\"" + std::string(256, 't') + "\")]", "[open(\"/a\",\"x\\\\y\",\"\")]",
+        "[open(\"/a\",\"\",\"t\xc3\xa9\")]", "[print(\"/a\",\"id\",\"t\")]",
+        "[open(\"a\",\"id\",\"t\")]"));
 
 // The bounds themselves: a path of 4096 bytes, names of 255.
 TEST(ExecuteRequest, AcceptsArgumentsUpToTheirBounds) {
@@ -65,14 +94,15 @@ TEST(ExecuteRequest, AcceptsArgumentsUpToTheirBounds) {
 }
 
 TEST(ExecuteRequest, IsWrittenAsItIsReadOrNotAtAll) {
-    EXPECT_EQ(platform::FormatExecuteRequest({Kind::Open, "/home/me/Sea Horse, 2.tsn", {}, {}, {}}),
-              "[open(\"/home/me/Sea Horse, 2.tsn\")]");
-    EXPECT_EQ(platform::FormatExecuteRequest({Kind::PrintTo, "/a.tsn", "Office", "", "usb:1"}),
+    EXPECT_EQ(
+        platform::FormatExecuteRequest({Kind::Open, "/home/me/Sea Horse, 2.tsn", {}, {}, {}, {}}),
+        "[open(\"/home/me/Sea Horse, 2.tsn\")]");
+    EXPECT_EQ(platform::FormatExecuteRequest({Kind::PrintTo, "/a.tsn", "Office", "", "usb:1", {}}),
               "[printto(\"/a.tsn\",\"Office\",\"\",\"usb:1\")]");
     for (const std::string& path :
          {std::string("a.tsn"), std::string("/a\"b.tsn"), std::string("/a\nb.tsn"),
           "/" + std::string(platform::kMaxPathLength, 'a')}) {
-        EXPECT_FALSE(platform::FormatExecuteRequest({Kind::Open, path, {}, {}, {}})) << path;
+        EXPECT_FALSE(platform::FormatExecuteRequest({Kind::Open, path, {}, {}, {}, {}})) << path;
     }
 }
 
