@@ -117,7 +117,7 @@ TEST_F(Installation, PutsTheDesktopsFilesInPlaceAndUninstallTakesAwayAllItPut) {
                    "/Automation", "--help", "--version", "[open(\"PATH\")]", "[print(\"PATH\")]",
                    "[printto(\"PATH\",\"PRINTER\",\"DRIVER\","
                    "\"PORT\")]",
-                   "OK", "ERROR", "tessaron.system"}},
+                   "OK", "ERROR", "tessaron.system", "DESKTOP_STARTUP_ID"}},
                  {"tessaron-render", {"--threads", "--png-compression", "--help", "--version"}}};
     for (const auto& [page, words] : pages) {
         const e2e::ToolResult shown = e2e::RunTool(
