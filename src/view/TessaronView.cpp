@@ -50,7 +50,7 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
     SetScrollSizes(platform::Size{resolution, resolution});
     m_pBitmap.reset();
     PrepareToDraw(GetTotalSize(), m_services.engine);
-    m_selection.SetEmpty();
+    EndDrag();
     Describe(DrawingState::UnderWay);  // the paint that is due draws it
     Invalidate();
 }
@@ -146,9 +146,16 @@ bool CTessaronView::OnPreparePrinting(platform::PrintInfo& info) {
     return m_printing.DoPreparePrinting(info);
 }
 
+// A drag whose square is dropped ends with it: the next move must not square from the
+// emptied anchor, a corner the user never chose. Only a new press starts another.
+void CTessaronView::EndDrag() {
+    m_selection.SetEmpty();
+    m_bTracking = false;
+}
+
 void CTessaronView::EmptyValidSelectionAndRepaint() {
     if (m_selection.IsValid()) {
-        m_selection.SetEmpty();
+        EndDrag();
         RedrawWindow();
     }
 }

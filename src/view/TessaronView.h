@@ -76,6 +76,7 @@ protected:
 
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
+    void EndDrag();
     void EmptyValidSelectionAndRepaint();
     void Describe(DrawingState state, int columnsDrawn = 0);
 

@@ -6,6 +6,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "ViewSupport.h"
 #include "model/CommandIds.h"
@@ -110,6 +113,41 @@ TEST_F(TessaronView, AReleaseOutsideLeavesTrackingOnAndTheSquareFollowsThePointe
     EXPECT_EQ(view.GetSelection().Edges(), (Rect{10, 10, 69, 69}));
     Release({30, 70});
     EXPECT_FALSE(view.IsTracking());
+}
+
+// Whatever drops the square under a held button ends the drag: moving on and releasing make
+// no square from the emptied anchor, and Zoom In stays disabled until a new press.
+TEST_F(TessaronView, ADragWhoseSquareIsDroppedEndsWithIt) {
+    QWidget other;
+    const std::vector<std::pair<const char*, std::function<void()>>> droppers{
+        {"a document opened", [&] { document.SendInitialUpdate(); }},
+        {"an update", [&] { document.UpdateAllViews(nullptr); }},
+        {"an activation change",
+         [&] {
+             other.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+             QApplication::setActiveWindow(&other);
+         }},
+    };
+    ShowAndPaint();
+    int press = 10;  // a new place each time, so that no press makes a double click
+    for (const auto& [name, drop] : droppers) {
+        SCOPED_TRACE(name);
+        QApplication::setActiveWindow(&view);
+        ASSERT_EVENTUALLY(view.isActiveWindow());
+        Press({press, press});
+        Move({press + 30, press + 30});
+        press += 20;
+        ASSERT_TRUE(view.GetSelection().IsValid());
+        drop();
+        ASSERT_EVENTUALLY(view.GetSelection().Edges() == Rect{});
+        EXPECT_FALSE(view.IsTracking());
+        Move({90, 95});
+        Release({90, 95});
+        EXPECT_EQ(view.GetSelection().Edges(), Rect{});
+        EXPECT_FALSE(view.OnUpdateZoomIn());
+        ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr && !view.IsPaintPending());
+    }
 }
 
 TEST_F(TessaronView, ZoomInPushesTheRegionUnderTheSquareAndRendersIt) {
