@@ -11,7 +11,8 @@ set(uses_view model render view platform/*)
 set(uses_render model platform/drawing platform/keys platform/process)
 set(uses_model platform/commands platform/document platform/drawing platform/settings)
 
-set(uses_platform/desktop platform/document platform/files)
+# The user's folders (platform/process) hold the registration and the settings file.
+set(uses_platform/desktop platform/document platform/files platform/process)
 # The prompts' interface is used by the document; the file dialogs offer the template's type.
 set(uses_platform/dialogs platform/document)
 set(uses_platform/document platform/dialogs platform/files platform/settings)
@@ -19,8 +20,9 @@ set(uses_platform/export platform/drawing platform/files)
 set(uses_platform/printing platform/dialogs platform/drawing)
 # A launch's window activation holds its X11 replies as the keys do.
 set(uses_platform/windows platform/keys)
+set(uses_platform/settings platform/process)
 # These use no other folder.
-foreach(service commands drawing files help keys process requests settings)
+foreach(service commands drawing files help keys process requests)
     set(uses_platform/${service} "")
 endforeach()
 

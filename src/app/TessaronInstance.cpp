@@ -115,11 +115,15 @@ bool TessaronInstance::OpenAtStart(const std::string& path) {
 }
 
 // A desktop open goes to the program already running, so that one window and one set of
-// settings stay; when none answers, this program opens the document itself.
+// settings stay. Of desktop opens started together, the first to take the request socket's
+// name opens its document and takes the others' requests, which wait until it answers; when
+// none answers, this program opens the document itself.
 std::optional<int> TessaronInstance::OpenFromDesktop(const std::string& file) {
     const std::string path = platform::NormalDocumentPath(file);
-    if (const std::optional<int> status = OfferToRunningProgram(path)) {
-        return status;
+    if (!ListenForRequests()) {
+        if (const std::optional<int> status = OfferToRunningProgram(path)) {
+            return status;
+        }
     }
     CreateFrame();
     return OpenAtStart(path) ? std::nullopt : std::optional<int>(1);
@@ -222,12 +226,22 @@ int TessaronInstance::Unregister() {
 }
 
 void TessaronInstance::EnableShellOpen() {
+    if (!m_pServer) {
+        ListenForRequests();
+    }
+}
+
+// True when this program took the socket's name; requests are read once the event loop runs.
+bool TessaronInstance::ListenForRequests() {
     m_pServer = std::make_unique<platform::RemoteRequestServer>(
         [this](const platform::ExecuteRequest& request,
                const platform::RemoteRequestServer::Answer& answer) {
             return OnRemoteRequest(request, answer);
         });
-    m_pServer->Listen(m_services.socketPath);
+    if (!m_pServer->Listen(m_services.socketPath)) {
+        m_pServer.reset();
+    }
+    return m_pServer != nullptr;
 }
 
 void TessaronInstance::ShowMainWindow() {

@@ -70,6 +70,7 @@ private:
     int PrintAtStart(const platform::CommandLineInfo& info);
     int Unregister();
     void EnableShellOpen();
+    bool ListenForRequests();
     void ShowMainWindow();
     std::string BusyReason() const;
     std::string OnRemoteRequest(const platform::ExecuteRequest& request,

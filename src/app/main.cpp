@@ -25,6 +25,7 @@
 #include "platform/printing/SystemPrinters.h"
 #include "platform/process/StandardOutput.h"
 #include "platform/process/TerminationSignals.h"
+#include "platform/process/UserFolders.h"
 #include "platform/requests/RequestClient.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
@@ -151,7 +152,10 @@ int Run(ProgramParts& parts, const platform::CommandLineInfo& info,
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {
         status = *endsNow;
     } else {
-        const platform::TerminationSignals ending([](int) { EndEventLoopsNow(); });
+        platform::TerminationSignals ending([](int) { EndEventLoopsNow(); });
+        // The settings are written after the loop: a second signal must not end the program
+        // before that (a logout sends HUP, then TERM).
+        ending.IgnoreAfterwards();
         status = CTessaronApp::exec();
     }
     instance.ExitInstance();
@@ -187,9 +191,28 @@ std::optional<int> AnswerWithoutStarting(const platform::CommandLineInfo& early)
     return platform::StandardOutputStatus(appstrings::kProgram);
 }
 
+// Qt and the programs started from here find the home in $HOME alone.
+void TakeHomeFromPasswordDatabase() {
+    if (const std::string home = platform::UserHome(); !home.empty()) {
+        ::setenv("HOME", home.c_str(), 1);
+    }
+}
+
+// Settings that did not reach their file are lost: the run says so and fails.
+int WithSettingsWritten(const platform::SettingsProfile& profile, int status) {
+    const std::string failed = profile.FailedFile();
+    if (failed.empty()) {
+        return status;
+    }
+    std::cerr << appstrings::kProgram << ": the settings could not be written to " << failed
+              << ".\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    TakeHomeFromPasswordDatabase();
     const platform::CommandLineInfo early = ParseArguments(argc, argv);
     if (const std::optional<int> status = AnswerWithoutStarting(early)) {
         return *status;
@@ -205,8 +228,11 @@ int main(int argc, char** argv) {
         std::cerr << appstrings::kProgram << ": " << error.what() << '\n';
         return 1;
     }
+    if (const std::string& reason = parts->profile.NotUsedReason(); !reason.empty()) {
+        std::cerr << appstrings::kProgram << ": " << reason << '\n';
+    }
     app->SetPrompts(parts->prompts.get());
     const int status = Run(*parts, info, launch);
     app->SetPrompts(nullptr);
-    return status;
+    return WithSettingsWritten(parts->profile, status);
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -85,7 +87,7 @@ protected:
                 platform::DesktopFolders{xdg.filePath("data"), xdg.filePath("config")},
             .programPath = "/opt/tessaron/bin/tessaron",
             .socketPath = Socket(),
-            .onFrameCreated = {},
+            .onFrameCreated = onFrameCreated,
             .offerRequest = offer,
             .launch = launch});
         status = instance->InitInstance(platform::ParseCommandLine(parameters));
@@ -135,6 +137,7 @@ protected:
     std::function<std::optional<std::string>(const std::string&)> offer;
     // What the launcher gave the process; nothing by default.
     platform::LaunchActivation launch;
+    std::function<void(CTessaronDoc&, CMainFrame&)> onFrameCreated;
 };
 
 TEST_F(TessaronInstanceTest, APlainStartShowsANewDocumentAndRegistersWithTheDesktop) {
@@ -350,6 +353,8 @@ TEST_F(TessaronInstanceTest, ADdeStartHandsTheDocumentToTheRunningProgramAndEnds
         profile.WriteProfileString("Recent File List", "File1", "/kept.tsn");
         return std::optional<std::string>(reply);
     };
+    QLocalServer running;  // the running program holds the socket's name
+    ASSERT_TRUE(running.listen(Socket()));
     const std::string path = Document("Sea Horse.tsn");
     for (const char* answer :
          {"OK", "ERROR Unexpected file format.", "ERROR busy: a dialog box is open"}) {
@@ -374,6 +379,8 @@ TEST_F(TessaronInstanceTest, ADdeStartHandsOnTheLaunchsIdsAndAnOlderProgramGetsT
     const std::string path = Document("Sea Horse.tsn");
     const std::string withIds =
         "[open(\"" + path + "\",\"launcher/tessaron/1-2-host_TIME1234\",\"token-5\")]";
+    auto holder = std::make_unique<QLocalServer>();  // the running program holds the name
+    ASSERT_TRUE(holder->listen(Socket()));
     for (const bool older : {false, true}) {
         std::vector<std::string> offered;
         offer = [&](const std::string& request) {
@@ -389,6 +396,7 @@ TEST_F(TessaronInstanceTest, ADdeStartHandsOnTheLaunchsIdsAndAnOlderProgramGetsT
         }
         EXPECT_EQ(offered, expected) << older;
     }
+    holder.reset();
     launch = {};
     const auto running = Start({});
     EXPECT_EQ(Request(withIds), "OK");
@@ -396,6 +404,8 @@ TEST_F(TessaronInstanceTest, ADdeStartHandsOnTheLaunchsIdsAndAnOlderProgramGetsT
     EXPECT_EQ(Request("[open(\"" + path + "\",\"\",\"\")]"), platform::kUnknownRequestReply);
 }
 
+// With no program running the start opens the document and takes the requests; when the
+// program holding the socket's name does not answer, it opens the document all the same.
 TEST_F(TessaronInstanceTest, ADdeStartThatNoProgramAnswersOpensTheDocumentItself) {
     std::vector<std::string> offered;
     offer = [&](const std::string& request) {
@@ -404,13 +414,45 @@ TEST_F(TessaronInstanceTest, ADdeStartThatNoProgramAnswersOpensTheDocumentItself
     };
     const QString savedDirectory = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(files.Path().string()));
-    const auto instance = Start({"-dde", "Sea Horse.tsn"});
+    auto instance = Start({"-dde", "Sea Horse.tsn"});
     QDir::setCurrent(savedDirectory);
     EXPECT_FALSE(status);
     EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
-    EXPECT_EQ(offered, std::vector<std::string>{OpenRequest(Document("Sea Horse.tsn"))});
+    EXPECT_EQ(offered, std::vector<std::string>{});
     EXPECT_EQ(Request(OpenRequest(Document("damaged.tsn"))), "ERROR Unexpected file format.")
         << "this program now takes the requests";
+    instance.reset();
+
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(Socket()));
+    instance = Start({"/dde", Document("Sea Horse.tsn")});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(instance->MainFrame()->windowTitle(), "Sea Horse.tsn - Tessaron");
+    EXPECT_EQ(offered, std::vector<std::string>{OpenRequest(Document("Sea Horse.tsn"))});
+}
+
+// Of desktop opens started together, the first takes the socket's name before it makes its
+// window; the next, started meanwhile, hands its document to it and ends.
+TEST_F(TessaronInstanceTest, OfDesktopOpensStartedTogetherTheFirstTakesTheOthersRequests) {
+    std::vector<std::string> offered;
+    offer = [&](const std::string& request) {
+        offered.push_back(request);
+        QLocalSocket probe;
+        probe.connectToServer(Socket());
+        return probe.waitForConnected(1000) ? std::optional<std::string>("OK") : std::nullopt;
+    };
+    std::unique_ptr<TessaronInstance> second;
+    std::optional<int> secondStatus;
+    onFrameCreated = [&](CTessaronDoc&, CMainFrame&) {
+        onFrameCreated = {};
+        second = Start({"/dde", Document("damaged.tsn")});
+        secondStatus = status;
+    };
+    const auto first = Start({"/dde", Document("Sea Horse.tsn")});
+    EXPECT_FALSE(status);
+    EXPECT_EQ(secondStatus, 0);
+    EXPECT_EQ(second->MainFrame(), nullptr);
+    EXPECT_EQ(offered, std::vector<std::string>{OpenRequest(Document("damaged.tsn"))});
 }
 
 // A document named from a terminal opens in a new window, and /dde alone starts as a plain

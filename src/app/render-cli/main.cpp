@@ -55,6 +55,9 @@ int Run(const RenderRequest& request) {
     // The document reads the resolution setting as the program would; nothing is written back.
     platform::SettingsProfile settings(QString::fromUtf8(appstrings::kCompany),
                                        QString::fromUtf8(appstrings::kAppTitle));
+    if (!settings.NotUsedReason().empty()) {
+        prompts.ShowError(settings.NotUsedReason());
+    }
     platform::ReadOnlyProfile profile(settings);
     CTessaronDoc document(profile);
     platform::DocumentFiles files(document, prompts);

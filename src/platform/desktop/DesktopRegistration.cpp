@@ -17,13 +17,14 @@
 #include "platform/desktop/MimeAppsList.h"
 #include "platform/desktop/MimeGlobs.h"
 #include "platform/files/FileIO.h"
+#include "platform/process/UserFolders.h"
 
 namespace platform {
 namespace {
 
-QString FolderOrDefault(const char* variable, const QString& fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback;
+// Empty when the user has no home, so that nothing is written under the root folder.
+QString FolderOrDefault(const char* variable, const char* underHome) {
+    return QFile::decodeName(QByteArray::fromStdString(UserFolder(variable, underHome)));
 }
 
 std::string LocalName(const QString& path) {
@@ -101,8 +102,8 @@ DesktopFolders DesktopFolders::FromEnvironment() {
     if (dataDirs.isEmpty()) {
         dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
     }
-    return {FolderOrDefault("XDG_DATA_HOME", QStringLiteral("/.local/share")),
-            FolderOrDefault("XDG_CONFIG_HOME", QStringLiteral("/.config")), dataDirs};
+    return {FolderOrDefault("XDG_DATA_HOME", "/.local/share"),
+            FolderOrDefault("XDG_CONFIG_HOME", "/.config"), dataDirs};
 }
 
 QString DesktopRegistration::DesktopEntryPath() const {
@@ -142,6 +143,9 @@ QString DesktopRegistration::IconsFolder() const {
 
 void DesktopRegistration::Register(const QString& program,
                                    const std::function<DesktopIcons()>& icons) const {
+    if (!HasUserFolders()) {
+        return;
+    }
     if (IsInstalledFor(program)) {
         if (RemoveUserCopies()) {
             RefreshCaches();
@@ -247,6 +251,9 @@ bool DesktopRegistration::RemoveUserCopies() const {
 }
 
 bool DesktopRegistration::Unregister() const {
+    if (!HasUserFolders()) {
+        return true;
+    }
     RemoveUserCopies();
     const bool defaultRemoved = RemoveDefaultApplication();
     RefreshCaches();

@@ -38,6 +38,10 @@ public:
 
     QString DesktopEntryPath() const;
     QString MimePackagePath() const;
+    // Without a home there are no user folders, and nothing is written or removed.
+    bool HasUserFolders() const {
+        return !m_folders.dataHome.isEmpty() && !m_folders.configHome.isEmpty();
+    }
     QString MimeAppsListPath() const;
     QString LauncherPath() const;
     QString IconPath(const char* context, const QString& name, int size) const;

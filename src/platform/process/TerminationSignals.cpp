@@ -52,8 +52,11 @@ TerminationSignals::~TerminationSignals() {
     if (m_pipe[0] < 0) {
         return;
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     for (std::size_t index = 0; index < kSignals.size(); ++index) {
-        ::sigaction(kSignals[index], &m_previous[index], nullptr);
+        ::sigaction(kSignals[index], m_bIgnoreAfterwards ? &ignore : &m_previous[index], nullptr);
     }
     s_writeEnd.store(-1);
     ::close(m_pipe[0]);

@@ -1,5 +1,7 @@
 #include "RemoteRequestServer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
 
 #include "platform/requests/RequestConnection.h"
 
@@ -49,6 +52,28 @@ bool PeerIsUser(int descriptor, uid_t user) {
            peer.uid == user;
 }
 
+// Held while the name is probed, a stale socket removed and the name taken, so that of programs
+// starting together none removes the socket another has just made.
+class NameLock {
+public:
+    explicit NameLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600)) {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+    ~NameLock() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
 // Clears the flag however the request ends.
 class RunningFlag {
 public:
@@ -87,6 +112,7 @@ bool RemoteRequestServer::Listen(const QString& path) {
     if (path.isEmpty()) {
         return false;
     }
+    const NameLock lock(path + QStringLiteral(".lock"));
     if (IsSocket(path)) {
         QLocalSocket probe;
         probe.connectToServer(path);

@@ -57,4 +57,21 @@ TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     std::signal(SIGTERM, SIG_DFL);
 }
 
+// Told to, the object leaves the signals ignored at its end: what comes then ends nothing.
+TEST(TerminationSignals, SignalsThatComeAfterAnEndThatIgnoresThemEndNothing) {
+    s_before.clear();
+    for (const int signal : platform::TerminationSignals::kSignals) {
+        std::signal(signal, NoteBefore);
+    }
+    {
+        platform::TerminationSignals listening([](int) {});
+        listening.IgnoreAfterwards();
+    }
+    for (const int signal : platform::TerminationSignals::kSignals) {
+        std::raise(signal);
+        EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_IGN) << signal;
+    }
+    EXPECT_EQ(s_before, std::vector<int>{});
+}
+
 }  // namespace
