@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "platform/files/FileWriter.h"
+
 namespace platform {
 namespace {
 
@@ -56,6 +58,39 @@ QString DefaultSuffix(const DocTemplate* docTemplate) {
                : QString::fromStdString(docTemplate->GetDocString(DocTemplate::filterExt)).mid(1);
 }
 
+// The replace question names the file the save writes, which for a link is where the link
+// leads. A link the save may not follow gets no question: the save then says why it is refused.
+class SaveAsFileDialog final : public QFileDialog {
+public:
+    SaveAsFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || MayReplace(chosen.constFirst())) {
+            QFileDialog::accept();
+        }
+    }
+
+private:
+    bool MayReplace(const QString& chosen) {
+        int refused = 0;
+        const QString target = QFile::decodeName(QByteArray::fromStdString(
+            SaveTarget(QFile::encodeName(chosen).toStdString(), refused)));
+        const QFileInfo written(target);
+        if (refused != 0 || !written.exists() || written.isDir()) {
+            return true;
+        }
+        const QString name = target == chosen ? written.fileName() : target;
+        return QMessageBox::warning(
+                   this, windowTitle(),
+                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
@@ -88,8 +123,7 @@ UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon ico
 // the file exists, so the replace question is asked about the file that is written.
 std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggestedName) {
     const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
-    QFileDialog dialog(m_pParent, QStringLiteral("Save As"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    SaveAsFileDialog dialog(m_pParent, QStringLiteral("Save As"));
     dialog.setNameFilters(NameFilters(m_pDocTemplate));
     dialog.setDefaultSuffix(DefaultSuffix(m_pDocTemplate));
     dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());

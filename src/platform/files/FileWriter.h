@@ -16,8 +16,9 @@ namespace platform {
 // renamed over it only once every byte is on disk. A file with more than one name, or in a
 // folder that allows no new file, is rewritten where it stands instead: its new size is
 // reserved first, then it is overwritten from the start and cut to length last. Through a
-// symbolic link, also a dangling one, the link's target is written. Only regular files are
-// replaced; anything else at the path is refused without being opened.
+// symbolic link, also a dangling one, the link's target is written, except another user's link
+// in a shared sticky folder, which is refused. Only regular files are replaced; anything else
+// at the path is refused without being opened.
 class FileWriter {
 public:
     FileWriter() = default;
@@ -47,6 +48,11 @@ private:
     int m_fd = -1;
     int m_nErrno = 0;
 };
+
+// The file a save to path writes: the end of its chain of symbolic links, also one that does
+// not exist yet, not a link itself. error is the system's error number when a link may not be
+// followed (EACCES for another user's link in a shared sticky folder), else 0.
+std::string SaveTarget(const std::string& path, int& error);
 
 // Writes the whole of bytes to path with a FileWriter.
 FileError SaveFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);

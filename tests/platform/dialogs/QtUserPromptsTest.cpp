@@ -57,7 +57,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
         edit->selectAll();
         QTest::keyClicks(edit, name);
-        QTimer::singleShot(0, [&] {
+        // Tied to the dialog, so that a watch no question came to ends with it.
+        QTimer::singleShot(0, &dialog, [this, answer] {
             if (QMessageBox* box = WaitForModal<QMessageBox>()) {
                 question = box->text();
                 box->button(answer)->click();
@@ -111,6 +112,20 @@ TEST_F(SaveAsDialog, ABareNameThatNamesAnExistingDocumentAsksBeforeReplacingIt) 
         Ask(existing, [&](QFileDialog& dialog) { TypeAndAccept(dialog, "t2", QMessageBox::Yes); });
     EXPECT_TRUE(question.isEmpty()) << "a new name needs no question";
     EXPECT_EQ(fresh, QFile::encodeName(folder.filePath("t2.tsn")).toStdString());
+}
+
+// Through a link the file written is where the link leads, and the question names that file.
+TEST_F(SaveAsDialog, TheReplaceQuestionForALinkNamesTheFileItLeadsTo) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("victim.txt");
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(target, folder.filePath("report.tsn")));
+    const auto replaced = Ask(
+        existing, [&](QFileDialog& dialog) { TypeAndAccept(dialog, "report", QMessageBox::Yes); });
+    EXPECT_EQ(question, target + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(replaced, QFile::encodeName(folder.filePath("report.tsn")).toStdString());
 }
 
 }  // namespace

@@ -276,3 +276,47 @@ TEST(FileIO, AFileThatIsNotARegularOneIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
+
+// In a folder anyone may write to but only owners may delete from (as /tmp), a link is followed
+// only when the saving user or the folder's owner owns it. Another user's link, also a dangling
+// one, is refused as the system refuses it, and nothing is written anywhere.
+TEST(FileIO, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a link to another user";
+    }
+    constexpr uid_t kUser = 0;
+    constexpr uid_t kOther = testsupport::kOrdinaryUser;
+    constexpr uid_t kThird = 54321;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"another user's link", 01777, kUser, kOther, false},
+                          Case{"a third user's link", 01777, kOther, kThird, false},
+                          Case{"the user's own link", 01777, kOther, kUser, true},
+                          Case{"the folder owner's link", 01777, kOther, kOther, true},
+                          Case{"a folder that is not sticky", 0777, kUser, kOther, true},
+                          Case{"a folder only its owner writes", 01755, kUser, kOther, true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir shared;
+        TempDir mine;
+        ASSERT_EQ(::chown(shared.Path().c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.Path().c_str(), c.folderMode), 0);
+        const std::string victim = mine.File("victim.txt");
+        testsupport::WriteBytes(victim, {7, 7});
+        for (const std::string& target : {victim, mine.File("missing.txt")}) {
+            const std::string link = shared.File("report.tsn");
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(target, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            const FileError saved = platform::SaveFileBytes(link, Bytes{1, 2});
+            EXPECT_EQ(saved, c.followed ? FileError::None : FileError::AccessDenied) << target;
+            EXPECT_EQ(std::filesystem::exists(target), c.followed || target == victim);
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }
+        EXPECT_EQ(testsupport::ReadBytes(victim), (c.followed ? Bytes{1, 2} : Bytes{7, 7}));
+    }
+}
