@@ -1,11 +1,15 @@
 #include "FileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 
@@ -68,16 +72,83 @@ std::string SaveTarget(const std::string& path, int& error) {
 
 namespace {
 
+// Temporary names start with the executable's, cut short, so a target whose name is near the
+// length limit still saves: ".NAME-PID-COUNTER-RANDOM".
+std::string TemporaryPrefix() {
+    std::string prefix(1, '.');
+    prefix += std::string_view(program_invocation_short_name).substr(0, 16);
+    prefix += '-';
+    return prefix;
+}
+
+// Takes a decimal number from the front of text, and the separator after it unless it is the
+// last; false when there is none.
+bool TakeNumber(std::string_view& text, unsigned long& number, bool last) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const std::size_t taken = static_cast<std::size_t>(end - text.data());
+    if (error != std::errc() || taken == 0) {
+        return false;
+    }
+    text.remove_prefix(taken);
+    if (last) {
+        return text.empty();
+    }
+    if (!text.starts_with('-')) {
+        return false;
+    }
+    text.remove_prefix(1);
+    return true;
+}
+
+// The process id in a temporary name of this program's, or 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+    const std::string prefix = TemporaryPrefix();
+    unsigned long pid = 0;
+    unsigned long counter = 0;
+    unsigned long random = 0;
+    if (!name.starts_with(prefix)) {
+        return 0;
+    }
+    name.remove_prefix(prefix.size());
+    if (!TakeNumber(name, pid, false) || !TakeNumber(name, counter, false) ||
+        !TakeNumber(name, random, true) || pid > INT32_MAX) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A save this program's process did not finish, being killed, left its temporary file: such
+// files of the user's whose process is gone are removed from the folder.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        struct stat info {};
+        if (owner > 0 && ProcessIsGone(owner) &&
+            ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
+
 // Creates an empty file of a name no other file has, in the folder of target, with the mode less
-// the umask. The name starts with the executable's, cut short, so a target whose name is near the
-// length limit still saves.
+// the umask.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = std::filesystem::path(target).parent_path().string();
+    RemoveStaleTemporaries(folder);
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = (folder.empty() ? "" : folder + "/") + "." +
-                                 std::string(program_invocation_short_name).substr(0, 16) + "-" +
+        const std::string name = (folder.empty() ? "" : folder + "/") + TemporaryPrefix() +
                                  std::to_string(::getpid()) + "-" + std::to_string(counter++) +
                                  "-" + std::to_string(random() % 1000000);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

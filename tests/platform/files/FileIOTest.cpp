@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "support/TestSupport.h"
 
@@ -319,4 +322,40 @@ TEST(FileIO, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
         }
         EXPECT_EQ(testsupport::ReadBytes(victim), (c.followed ? Bytes{1, 2} : Bytes{7, 7}));
     }
+}
+
+// A save killed part-way leaves its temporary file beside the document: the next save removes
+// the user's own ones whose process is gone, and nothing else.
+TEST(FileIO, ASaveRemovesTheTemporariesOfProcessesThatAreGone) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    std::string prefix(1, '.');
+    prefix += std::string_view(program_invocation_short_name).substr(0, 16);
+    prefix += '-';
+    const std::string stale = prefix + std::to_string(gone) + "-0-12345";
+    const std::set<std::string> kept{prefix + std::to_string(::getpid()) + "-7-1",  // running
+                                     prefix + std::to_string(gone) + "-0",          // not ours
+                                     prefix + std::to_string(gone) + "-0-1x",
+                                     ".other-" + std::to_string(gone) + "-0-1", "doc.tsn"};
+    for (const std::string& name : kept) {
+        testsupport::WriteBytes(dir.File(name), {1});
+    }
+    testsupport::WriteBytes(dir.File(stale), Bytes(4096, 1));
+    std::set<std::string> expected = kept;
+    if (::geteuid() == 0) {  // another user's file stays, whoever left it
+        const std::string others = prefix + std::to_string(gone) + "-1-1";
+        testsupport::WriteBytes(dir.File(others), {1});
+        testsupport::GiveToOrdinaryUser(dir.File(others));
+        expected.insert(others);
+    }
+    ASSERT_EQ(platform::SaveFileBytes(dir.File("doc.tsn"), Bytes{2}), FileError::None);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, expected);
 }
