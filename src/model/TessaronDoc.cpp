@@ -1,5 +1,7 @@
 #include "TessaronDoc.h"
 
+#include <string>
+
 #include "Resolution.h"
 #include "SettingsPrompt.h"
 #include "model/CommandIds.h"
@@ -67,9 +69,15 @@ void CTessaronDoc::LoadRegions(platform::Archive& ar) {
         m_stack.emplace_back();
         return;
     }
-    // Refuse a count the remaining bytes cannot hold before setting any memory aside for it.
+    // Refuse a count the remaining bytes cannot hold, or one past the limit, before setting any
+    // memory aside for it.
     if (static_cast<std::size_t>(count) > ar.BytesRemaining() / kRegionRecordSize) {
         throw platform::ArchiveEndOfFile();
+    }
+    if (count > kMaxRegions) {
+        throw platform::ArchiveTooLarge("The document holds " + std::to_string(count) +
+                                        " regions; a document may hold at most " +
+                                        std::to_string(kMaxRegions) + ".");
     }
     m_stack.resize(static_cast<std::size_t>(count));
     for (CStackItem& region : m_stack) {
@@ -87,6 +95,9 @@ void CTessaronDoc::GetCurrentRegion(CStackItem& region) const {
 }
 
 void CTessaronDoc::ZoomIn(const platform::Rect& selection, const platform::ScrollLayout& view) {
+    if (!CanZoomIn()) {
+        return;
+    }
     CStackItem current;
     GetCurrentRegion(current);
     const double width = static_cast<double>(view.GetTotalSize().cx);

@@ -14,6 +14,10 @@ class Profile;
 }
 class SettingsPrompt;
 
+// The most regions a document holds: a file that announces more is refused before any is read,
+// and Zoom In stops there, so every document saved opens again.
+inline constexpr std::int32_t kMaxRegions = 1 << 20;
+
 // The program's one document: the zoom stack and the resolution. It carries the Settings
 // command.
 class CTessaronDoc : public platform::Document, public platform::CommandTarget {
@@ -28,6 +32,8 @@ public:
     void GetCurrentRegion(CStackItem& region) const;
     // Pushes the region under the selection; the image width comes from the view's layout.
     void ZoomIn(const platform::Rect& selection, const platform::ScrollLayout& view);
+    // False once the stack holds kMaxRegions; Zoom In then does nothing.
+    bool CanZoomIn() const { return GetRegionCount() < kMaxRegions; }
     void ZoomOut();
     void ClearStack();
 

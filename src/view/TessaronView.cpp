@@ -107,7 +107,7 @@ void CTessaronView::OnZoomIn() {
 }
 
 bool CTessaronView::OnUpdateZoomIn() const {
-    return m_selection.IsValid();
+    return m_selection.IsValid() && m_document.CanZoomIn();
 }
 
 void CTessaronView::OnZoomOut() {

@@ -16,6 +16,13 @@ public:
     ArchiveEndOfFile() : std::runtime_error("read past the end of the archive") {}
 };
 
+// Raised when a load finds data past what the program takes in; what() is the message for the
+// user.
+class ArchiveTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Fills the front of `into` with a stream's next bytes and returns how many; 0 only at its end.
 using ArchiveReader = std::function<std::size_t(std::span<std::uint8_t> into)>;
 

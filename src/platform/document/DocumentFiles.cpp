@@ -23,6 +23,8 @@ std::string LoadDocument(Document& document, Archive& archive, const std::string
         document.Serialize(archive);
     } catch (const ArchiveEndOfFile&) {
         failure = kUnexpectedFormat;
+    } catch (const ArchiveTooLarge& error) {
+        failure = error.what();
     } catch (const FileReadFailure& error) {
         failure = FileErrorMessage(error.Error(), path);
         if (failure.empty()) {

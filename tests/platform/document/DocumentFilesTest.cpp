@@ -130,6 +130,35 @@ TEST_F(DocumentFilesTest, OpeningReadsNoMoreThanTheHeaderAnnounces) {
     EXPECT_EQ(doc.GetResolution(), 300);
 }
 
+// A document may hold kMaxRegions: one that announces more is refused with its own message
+// before any region is read, and at the limit Zoom In stops, so a saved document opens again.
+TEST_F(DocumentFilesTest, ADocumentPastTheRegionLimitIsRefusedUnread) {
+    const auto sparse = [&](std::int32_t count) {
+        const std::string path = dir.File("many.tsn");
+        WriteBytes(path, DocumentBytes(300, count, {}));
+        std::filesystem::resize_file(path,
+                                     8 + std::uint64_t{24} * static_cast<std::uint64_t>(count));
+        return path;
+    };
+    const std::uint64_t before = BytesReadSoFar();
+    EXPECT_FALSE(files.OnOpenDocument(sparse(kMaxRegions + 1)));
+    if (before != 0) {
+        EXPECT_LT(BytesReadSoFar() - before, std::uint64_t{1} << 20);
+    }
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::string>{"The document holds 1048577 regions; a document may hold at "
+                                       "most 1048576."});
+    ExpectNewUntitled();
+
+    ASSERT_TRUE(files.OnOpenDocument(sparse(kMaxRegions)));
+    EXPECT_EQ(doc.GetRegionCount(), kMaxRegions);
+    EXPECT_FALSE(doc.CanZoomIn());
+    doc.ZoomIn(Rect{0, 0, 10, 10}, FixedLayout(doc.GetResolution()));
+    EXPECT_EQ(doc.GetRegionCount(), kMaxRegions);
+    doc.ZoomOut();
+    EXPECT_TRUE(doc.CanZoomIn());
+}
+
 // Files the format admits but the document cannot hold are repaired.
 TEST_F(DocumentFilesTest, OutOfRangeValuesAreRepaired) {
     struct Case {
