@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -453,6 +454,18 @@ TEST_F(TessaronInstanceTest, OfDesktopOpensStartedTogetherTheFirstTakesTheOthers
     EXPECT_EQ(secondStatus, 0);
     EXPECT_EQ(second->MainFrame(), nullptr);
     EXPECT_EQ(offered, std::vector<std::string>{OpenRequest(Document("damaged.tsn"))});
+}
+
+// The running program gives a client five seconds to send its request, then answers it and
+// lets it go.
+TEST_F(TessaronInstanceTest, AClientHasFiveSecondsToSendItsRequest) {
+    const auto instance = Start({});
+    RawSocketClient silent(Socket());
+    ASSERT_TRUE(silent.Connected());
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(silent.Reply(30000), "ERROR timed out waiting for the request\n");
+    EXPECT_GE(waited.elapsed(), 4500);
 }
 
 // A document named from a terminal opens in a new window, and /dde alone starts as a plain

@@ -89,6 +89,20 @@ public:
         return received + "<open>";
     }
 
+    // True once the server has closed its end altogether, not only ended its writing; waits up
+    // to the time given.
+    bool HungUp(int milliseconds = 5000) {
+        const QDeadlineTimer deadline(milliseconds);
+        do {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLHUP) != 0) {
+                return true;
+            }
+            Wait(POLLHUP);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
     int sendError = 0;
 
 private:

@@ -1,11 +1,18 @@
 #include "platform/files/FileWriter.h"
 
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -358,4 +365,59 @@ TEST(FileIO, ASaveRemovesTheTemporariesOfProcessesThatAreGone) {
         left.insert(entry.path().filename().string());
     }
     EXPECT_EQ(left, expected);
+}
+
+namespace {
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kThisArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kThisArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kThisArchitecture = 0;
+#endif
+
+// From here on every write() to a descriptor from 3 up fails with EIO, as on a failing disk;
+// false where the system takes no such filter.
+bool FailEveryWriteToAFile() {
+    sock_filter steps[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kThisArchitecture, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(steps)), steps};
+    return kThisArchitecture != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// A file rewritten in place keeps its old bytes until the new ones are written over them: when
+// the first write fails, nothing of the old file is lost (no cut to nothing beforehand).
+TEST(FileIO, AnInPlaceSaveWhoseWritesFailKeepsTheOldBytes) {
+    TempDir dir;
+    const std::string path = dir.File("doc.tsn");
+    const Bytes old(5000, 0x11);
+    testsupport::WriteBytes(path, old);
+    std::filesystem::create_hard_link(path, dir.File("other.tsn"));  // so it is done in place
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!FailEveryWriteToAFile()) {
+            ::_exit(2);
+        }
+        ::_exit(platform::SaveFileBytes(path, Bytes(5000, 0x22)) == FileError::Other ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "no system-call filter can be set here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testsupport::ReadBytes(path), old);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -278,6 +280,72 @@ TEST(RemoteRequestServer, TheSocketLivesOnlyInAPrivateRuntimeFolder) {
     EXPECT_EQ(platform::RemoteRequestServer::SocketPath("tessaron"), QString());
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(platform::RemoteRequestServer::SocketPath("tessaron"), QString());
+}
+
+// The limit is 8192 bytes a request, its line end not counted: one byte more is too long.
+TEST_F(RemoteRequestServerTest, ARequestOfTheLimitIsReadAndOneByteMoreIsTooLong) {
+    ASSERT_TRUE(server.Listen(path));
+    EXPECT_EQ(Exchange(QByteArray(8192, 'x') + "\r\n"),
+              "ERROR refused: not a request this program knows");
+    EXPECT_EQ(Exchange(QByteArray(8193, 'x') + "\n"), "ERROR request too long");
+    const QByteArray opening = "[open(\"/";
+    const QByteArray longest = opening + QByteArray(4095, 'a') + "\")]";
+    EXPECT_EQ(Exchange(longest + "\n"), "OK");
+    EXPECT_EQ(Exchange(opening + QByteArray(4096, 'a') + "\")]\n").substr(0, 6), "ERROR ");
+}
+
+// A line that outgrows the limit is answered at once, without waiting for its end: no more of
+// it is read in.
+TEST_F(RemoteRequestServerTest, ALineThatOutgrowsTheLimitIsAnsweredBeforeItEnds) {
+    platform::RemoteRequestServer patient([](const ExecuteRequest&, const Answer&) { return ""; },
+                                          ::geteuid(), {16, std::chrono::minutes(1)});
+    const QString patientPath = runtime.filePath("patient.system");
+    ASSERT_TRUE(patient.Listen(patientPath));
+    RawSocketClient client(patientPath);
+    ASSERT_TRUE(client.Send(QByteArray(8192 + 3, 'x')));
+    EXPECT_EQ(client.Reply(30000), "ERROR request too long\n");
+}
+
+// Past twice the limit of waiting clients a client is told so and closed at once; below it, a
+// busy client is read until it closes, for an orderly end.
+TEST_F(RemoteRequestServerTest, PastTwiceTheLimitOfClientsOneIsClosedAtOnce) {
+    platform::RemoteRequestServer patient([](const ExecuteRequest&, const Answer&) { return ""; },
+                                          ::geteuid(), {16, std::chrono::minutes(1)});
+    const QString patientPath = runtime.filePath("patient.system");
+    ASSERT_TRUE(patient.Listen(patientPath));
+    std::vector<std::unique_ptr<RawSocketClient>> clients;
+    for (int index = 0; index < 33; ++index) {
+        clients.push_back(std::make_unique<RawSocketClient>(patientPath));
+        ASSERT_TRUE(clients.back()->Connected());
+        if (index >= 16) {
+            EXPECT_EQ(clients.back()->Reply(30000).substr(0, 11), "ERROR busy:") << index;
+        }
+    }
+    EXPECT_TRUE(clients[32]->HungUp(30000));
+    EXPECT_FALSE(clients[31]->HungUp(0)) << "the 32nd is read until it closes";
+    EXPECT_TRUE(clients[31]->Send("more"));
+}
+
+// After the reply a client that neither writes nor closes is let go once the time limit has
+// passed again, however long its request ran.
+TEST_F(RemoteRequestServerTest, AClientThatStaysAfterTheReplyIsLetGoAfterTheTimeLimit) {
+    const auto limit = std::chrono::milliseconds(100);
+    platform::RemoteRequestServer quick(
+        [&](const ExecuteRequest&, const Answer&) {
+            // Runs past the limit, so that only a new one can end the wait after the reply.
+            const QDeadlineTimer pastTheLimit(3 * limit);
+            while (!pastTheLimit.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return std::string();
+        },
+        ::geteuid(), {2, limit});
+    const QString quickPath = runtime.filePath("quick.system");
+    ASSERT_TRUE(quick.Listen(quickPath));
+    RawSocketClient client(quickPath);
+    ASSERT_TRUE(client.Send("[open(\"/a.tsn\")]\n"));
+    EXPECT_EQ(client.Reply(), "OK\n");
+    EXPECT_TRUE(client.HungUp(30000));
 }
 
 }  // namespace
