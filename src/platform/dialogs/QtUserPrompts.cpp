@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "platform/files/FileWriter.h"
+#include "platform/files/SaveTarget.h"
 
 namespace platform {
 namespace {

@@ -1,17 +1,16 @@
 #include "FileWriter.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <cstdint>
 #include <filesystem>
 #include <random>
+
+#include "platform/files/SaveTarget.h"
+#include "platform/files/StaleTemporaries.h"
 
 namespace platform {
 namespace {
@@ -31,117 +30,8 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// In a folder anyone may write to but only owners may delete from (/tmp), a link is followed
-// only when the user or the folder's owner owns it, as the system's protected_symlinks has it:
-// otherwise another user's link could make the save write any file of the user's.
-bool MayFollow(const std::filesystem::path& link) {
-    struct stat linkInfo {};
-    struct stat folder {};
-    const std::string parent = link.parent_path().empty() ? "." : link.parent_path().string();
-    if (::lstat(link.c_str(), &linkInfo) != 0 || ::stat(parent.c_str(), &folder) != 0) {
-        return false;
-    }
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
-}
-
-}  // namespace
-
-// A loop ends at a link, which the save then reports.
-std::string SaveTarget(const std::string& path, int& error) {
-    namespace fs = std::filesystem;
-    error = 0;
-    fs::path current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code failure;
-        if (!fs::is_symlink(fs::symlink_status(current, failure))) {
-            break;
-        }
-        if (!MayFollow(current)) {
-            error = EACCES;
-            break;
-        }
-        const fs::path next = fs::read_symlink(current, failure);
-        if (failure) {
-            break;
-        }
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return current.string();
-}
-
-namespace {
-
-// Temporary names start with the executable's, cut short, so a target whose name is near the
-// length limit still saves: ".NAME-PID-COUNTER-RANDOM".
-std::string TemporaryPrefix() {
-    std::string prefix(1, '.');
-    prefix += std::string_view(program_invocation_short_name).substr(0, 16);
-    prefix += '-';
-    return prefix;
-}
-
-// Takes a decimal number from the front of text, and the separator after it unless it is the
-// last; false when there is none.
-bool TakeNumber(std::string_view& text, unsigned long& number, bool last) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    const std::size_t taken = static_cast<std::size_t>(end - text.data());
-    if (error != std::errc() || taken == 0) {
-        return false;
-    }
-    text.remove_prefix(taken);
-    if (last) {
-        return text.empty();
-    }
-    if (!text.starts_with('-')) {
-        return false;
-    }
-    text.remove_prefix(1);
-    return true;
-}
-
-// The process id in a temporary name of this program's, or 0 for any other name.
-pid_t TemporaryOwner(std::string_view name) {
-    const std::string prefix = TemporaryPrefix();
-    unsigned long pid = 0;
-    unsigned long counter = 0;
-    unsigned long random = 0;
-    if (!name.starts_with(prefix)) {
-        return 0;
-    }
-    name.remove_prefix(prefix.size());
-    if (!TakeNumber(name, pid, false) || !TakeNumber(name, counter, false) ||
-        !TakeNumber(name, random, true) || pid > INT32_MAX) {
-        return 0;
-    }
-    return static_cast<pid_t>(pid);
-}
-
-bool ProcessIsGone(pid_t pid) {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// A save this program's process did not finish, being killed, left its temporary file: such
-// files of the user's whose process is gone are removed from the folder.
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const pid_t owner = TemporaryOwner(entry->d_name);
-        struct stat info {};
-        if (owner > 0 && ProcessIsGone(owner) &&
-            ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
-        }
-    }
-    ::closedir(listing);
-}
-
 // Creates an empty file of a name no other file has, in the folder of target, with the mode less
-// the umask.
+// the umask; first it clears away what killed saves left there.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = std::filesystem::path(target).parent_path().string();

@@ -49,11 +49,6 @@ private:
     int m_nErrno = 0;
 };
 
-// The file a save to path writes: the end of its chain of symbolic links, also one that does
-// not exist yet, not a link itself. error is the system's error number when a link may not be
-// followed (EACCES for another user's link in a shared sticky folder), else 0.
-std::string SaveTarget(const std::string& path, int& error);
-
 // Writes the whole of bytes to path with a FileWriter.
 FileError SaveFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
