@@ -66,7 +66,7 @@ double PlainIterations(const ColumnGrid& grid) {
         for (std::int32_t v = 0; v < grid.rows; ++v) {
             std::int32_t count = 0;
             MandelbrotIterate(u, v, grid.step, grid.corner, count);
-            total += count == kMaxIterations ? count : count + 1;
+            total += count == kDefaultIterationLimit ? count : count + 1;
         }
     }
     return total;

@@ -50,8 +50,8 @@ inline platform::Bitmap WholeSetImage() {
     std::unique_ptr<platform::Bitmap> image;
     platform::Bitmap screen(1, 1);
     platform::BitmapSurface surface(screen);
-    DrawMandelbrot(CStackItem{}, platform::Size{kSide, kSide}, image, surface,
-                   RenderServices{keys, engine});
+    DrawMandelbrot(CStackItem{}, kDefaultIterationLimit, platform::Size{kSide, kSide}, image,
+                   surface, RenderServices{keys, engine});
     return *image;
 }
 

@@ -5,6 +5,8 @@
 #include "Resolution.h"
 #include "SettingsPrompt.h"
 #include "model/CommandIds.h"
+#include "model/IterationsExtension.h"
+#include "model/IterationsPrompt.h"
 #include "platform/document/Archive.h"
 #include "platform/settings/Profile.h"
 
@@ -12,23 +14,40 @@ namespace {
 
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kResolutionEntry = "Resolution";
+constexpr const char* kIterationsEntry = "Iterations";
+constexpr const char* kAutomaticIterationsEntry = "AutomaticIterations";
 constexpr std::size_t kRegionRecordSize = 24;
+
+// A bad limit in the profile falls back to 100; automatic is 1, anything else is off.
+IterationChoice ChoiceFromProfile(platform::Profile& profile) {
+    return IterationChoice{
+        ClampIterationLimit(
+            profile.GetProfileInt(kSettingsSection, kIterationsEntry, kDefaultIterationLimit)),
+        profile.GetProfileInt(kSettingsSection, kAutomaticIterationsEntry, 0) == 1};
+}
 
 }  // namespace
 
 CTessaronDoc::CTessaronDoc(platform::Profile& profile)
     : m_profile(profile),
       m_nResolution(ClampResolution(
-          m_profile.GetProfileInt(kSettingsSection, kResolutionEntry, kDefaultResolution))) {
+          m_profile.GetProfileInt(kSettingsSection, kResolutionEntry, kDefaultResolution))),
+      m_iterations(ChoiceFromProfile(m_profile)),
+      m_chosenIterations(m_iterations) {
     m_stack.emplace_back();
     m_commands = {
         {ID_VIEW_SETTINGS, [this] { OnSettings(); },
          [this] { return m_pSettingsPrompt != nullptr; }},
+        {ID_VIEW_ITERATIONS, [this] { OnIterations(); },
+         [this] { return m_pIterationsPrompt != nullptr; }},
     };
 }
 
 CTessaronDoc::~CTessaronDoc() {
     m_profile.WriteProfileInt(kSettingsSection, kResolutionEntry, m_nResolution);
+    m_profile.WriteProfileInt(kSettingsSection, kIterationsEntry, m_chosenIterations.limit);
+    m_profile.WriteProfileInt(kSettingsSection, kAutomaticIterationsEntry,
+                              m_chosenIterations.automatic ? 1 : 0);
     ClearStack();
 }
 
@@ -48,6 +67,25 @@ void CTessaronDoc::OnSettings() {
     UpdateAllViews(nullptr);
 }
 
+void CTessaronDoc::SetIterationChoice(const IterationChoice& choice) {
+    m_iterations = choice;
+    m_chosenIterations = choice;
+}
+
+// As Settings: the choice is taken only when OK gives a different one.
+void CTessaronDoc::OnIterations() {
+    IterationChoice choice = m_iterations;
+    if (m_pIterationsPrompt == nullptr ||
+        !m_pIterationsPrompt->AskIterations(choice, m_stack.back().m_dSide) ||
+        choice == m_iterations) {
+        return;
+    }
+    SetIterationChoice(choice);
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr);
+}
+
+// A document at the default iteration choice is written with no extension block.
 void CTessaronDoc::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {
         ar.WriteInt32(m_nResolution);
@@ -55,12 +93,16 @@ void CTessaronDoc::Serialize(platform::Archive& ar) {
         for (CStackItem& region : m_stack) {
             region.Serialize(ar);
         }
+        if (!m_iterations.IsDefault()) {
+            WriteIterationsExtension(ar, m_iterations);
+        }
         return;
     }
     ClearStack();
     // A resolution outside 100..2000 is repaired at once, so it holds even if the rest fails.
     m_nResolution = ClampResolution(ar.ReadInt32());
     LoadRegions(ar);
+    m_iterations = ReadIterationsExtension(ar);
 }
 
 void CTessaronDoc::LoadRegions(platform::Archive& ar) {
@@ -88,6 +130,7 @@ void CTessaronDoc::LoadRegions(platform::Archive& ar) {
 void CTessaronDoc::DeleteContents() {
     ClearStack();
     m_stack.emplace_back();
+    m_iterations = m_chosenIterations;
 }
 
 void CTessaronDoc::GetCurrentRegion(CStackItem& region) const {

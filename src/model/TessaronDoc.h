@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StackItem.h"
+#include "model/IterationLimit.h"
 #include "platform/commands/CommandTarget.h"
 #include "platform/document/Document.h"
 #include "platform/drawing/Geometry.h"
@@ -13,16 +14,18 @@ namespace platform {
 class Profile;
 }
 class SettingsPrompt;
+class IterationsPrompt;
 
 // The most regions a document holds: a file that announces more is refused before any is read,
 // and Zoom In stops there, so every document saved opens again.
 inline constexpr std::int32_t kMaxRegions = 1 << 20;
 
-// The program's one document: the zoom stack and the resolution. It carries the Settings
-// command.
+// The program's one document: the zoom stack, the resolution and the iteration limit. It
+// carries the Settings and Iterations commands.
 class CTessaronDoc : public platform::Document, public platform::CommandTarget {
 public:
-    // Reads the resolution from the profile; the destructor writes it back there.
+    // Reads the resolution and the last iteration choice from the profile; the destructor
+    // writes them back there.
     explicit CTessaronDoc(platform::Profile& profile);
     ~CTessaronDoc() override;
 
@@ -43,9 +46,18 @@ public:
     std::int32_t GetRegionCount() const { return static_cast<std::int32_t>(m_stack.size()); }
     const std::vector<CStackItem>& GetStack() const { return m_stack; }
 
+    // The iteration choice of this document, and the limit it gives the current region.
+    const IterationChoice& GetIterationChoice() const { return m_iterations; }
+    std::int32_t GetIterationLimit() const { return m_iterations.LimitFor(m_stack.back().m_dSide); }
+    // Sets the choice alone, as SetResolution does; it also becomes the one new documents take.
+    void SetIterationChoice(const IterationChoice& choice);
+
     // Where the Settings command shows its dialog; without one the command is unavailable.
     void SetSettingsPrompt(SettingsPrompt* prompt) { m_pSettingsPrompt = prompt; }
     void OnSettings();
+    // Likewise for the Iterations command.
+    void SetIterationsPrompt(IterationsPrompt* prompt) { m_pIterationsPrompt = prompt; }
+    void OnIterations();
     std::span<const platform::CommandHandler> CommandHandlers() const override;
 
 private:
@@ -53,7 +65,10 @@ private:
 
     platform::Profile& m_profile;
     SettingsPrompt* m_pSettingsPrompt = nullptr;
+    IterationsPrompt* m_pIterationsPrompt = nullptr;
     std::vector<platform::CommandHandler> m_commands;
     std::vector<CStackItem> m_stack;
     std::int32_t m_nResolution;
+    IterationChoice m_iterations;
+    IterationChoice m_chosenIterations;  // the user's last choice, which new documents take
 };

@@ -98,12 +98,21 @@ ColumnEngine::ColumnEngine(int threads) : ColumnEngine(threads, Kernel::Automati
 
 ColumnEngine::ColumnEngine(int threads, Kernel kernel)
     : m_kernelKind(ChooseKernel(kernel)), m_kernel(KernelFunction(m_kernelKind)) {
-    // Any magnitude above 4 gives the index of an escaped pixel.
-    for (std::int32_t count = 0; count <= kMaxIterations; ++count) {
-        m_escapeIndex[static_cast<std::size_t>(count)] =
-            static_cast<std::uint16_t>(ColorIndexFor(8.0, count));
-    }
+    BuildEscapeIndex(kDefaultIterationLimit);
     StartHelpers(ThreadsToUse(threads) - 1);
+}
+
+void ColumnEngine::BuildEscapeIndex(std::int32_t limit) {
+    const auto size = static_cast<std::size_t>(limit);
+    if (m_escapeIndex.size() == size) {
+        return;
+    }
+    m_escapeIndex.resize(size);
+    // Any magnitude above 4 gives the index of an escaped pixel.
+    for (std::size_t count = 0; count < size; ++count) {
+        m_escapeIndex[count] =
+            static_cast<std::uint16_t>(ColorIndexFor(8.0, static_cast<std::int32_t>(count), limit));
+    }
 }
 
 ColumnEngine::~ColumnEngine() {
@@ -165,6 +174,8 @@ ColumnEngine::Job ColumnEngine::Start(const ColumnGrid& grid) {
     m_grid = grid;
     m_grid.columns = std::max(grid.columns, 0);
     m_grid.rows = std::max(grid.rows, 0);
+    m_grid.iterations = ClampIterationLimit(grid.iterations);
+    BuildEscapeIndex(m_grid.iterations);
     const auto columns = static_cast<std::size_t>(m_grid.columns);
     SizeBuffers(columns, static_cast<std::size_t>(m_grid.rows));
     for (std::size_t i = 0; i < columns; ++i) {

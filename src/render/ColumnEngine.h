@@ -57,7 +57,8 @@ public:
         std::int32_t m_nNext = 0;
     };
 
-    // Starts computing the grid's columns; one job at a time (std::logic_error otherwise).
+    // Starts computing the grid's columns; one job at a time (std::logic_error otherwise). A
+    // limit outside 100..1,000,000 is taken as 100.
     Job Start(const ColumnGrid& grid);
 
     // Readies the buffers for a grid of this size on a thread of its own, faulting their pages
@@ -77,10 +78,12 @@ private:
     std::span<const std::uint16_t> TakeColumn(std::int32_t column);
     void StopJob();
     void SizeBuffers(std::size_t columns, std::size_t rows);
+    void BuildEscapeIndex(std::int32_t limit);
 
     Kernel m_kernelKind;
     ColumnKernel m_kernel;
-    std::array<std::uint16_t, kMaxIterations + 1> m_escapeIndex;
+    // For the limit of the last job: rebuilt only when a job brings another.
+    std::vector<std::uint16_t> m_escapeIndex;
 
     // Fixed while a job runs.
     ColumnGrid m_grid;

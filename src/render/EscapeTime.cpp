@@ -1,7 +1,7 @@
 #include "EscapeTime.h"
 
 double MandelbrotIterate(std::int32_t column, std::int32_t row, double step, const Corner& corner,
-                         std::int32_t& count) {
+                         std::int32_t& count, std::int32_t limit) {
     count = 0;
     const double cr = static_cast<double>(column) * step + corner.left;
     const double ci = static_cast<double>(row) * step + corner.top;
@@ -17,18 +17,19 @@ double MandelbrotIterate(std::int32_t column, std::int32_t row, double step, con
         if (magnitude >= 4.0) {
             return magnitude;
         }
-        if (++count == kMaxIterations) {
+        if (++count == limit) {
             return magnitude;
         }
     }
 }
 
-std::int32_t ColorIndexFor(double magnitude, std::int32_t count) {
+std::int32_t ColorIndexFor(double magnitude, std::int32_t count, std::int32_t limit) {
     // A magnitude of exactly 4 did not escape far enough: such points stay black.
-    if (!(magnitude > 4.0)) {
+    if (!(magnitude > 4.0) || count >= limit) {
         return 0;
     }
-    const double scaled = static_cast<double>(kMaxIterations - count) * 0.01 * -511.0;
+    const std::int32_t inRamp = count % kDefaultIterationLimit;
+    const double scaled = static_cast<double>(kDefaultIterationLimit - inRamp) * 0.01 * -511.0;
     const std::int32_t index = 1 - static_cast<std::int32_t>(scaled);
     return (index < 0 || index > 511) ? 511 : index;
 }

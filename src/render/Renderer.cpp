@@ -11,12 +11,13 @@
 
 namespace {
 
-ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize) {
+ColumnGrid GridOf(const CStackItem& region, platform::Size imageSize, std::int32_t iterations) {
     ColumnGrid grid;
     grid.corner = Corner{region.m_dLeft, region.m_dTop};
     grid.step = region.m_dSide / static_cast<double>(imageSize.cx);
     grid.columns = imageSize.cx;
     grid.rows = imageSize.cy;
+    grid.iterations = iterations;
     return grid;
 }
 
@@ -220,7 +221,8 @@ bool UserPressedEscape(platform::EscapeKeySource& keys) {
     return keys.IsMainWindowForeground();
 }
 
-std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+std::optional<int> DrawMandelbrot(const CStackItem& region, std::int32_t iterations,
+                                  platform::Size imageSize,
                                   std::unique_ptr<platform::Bitmap>& cachedImage,
                                   platform::DrawSurface& dc, RenderServices services) {
     // Only a key still held, or a press from now on, may stop this render.
@@ -235,7 +237,7 @@ std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size image
     if (imageSize.cx < 1 || imageSize.cy < 1) {
         return std::nullopt;  // an empty image has nothing to draw
     }
-    const ColumnGrid grid = GridOf(region, imageSize);
+    const ColumnGrid grid = GridOf(region, imageSize, iterations);
     if (printing) {
         RenderToPage(grid, dc, palette, services);
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,11 +22,13 @@ struct RenderServices {
 // Every query consumes the press.
 bool UserPressedEscape(platform::EscapeKeySource& keys);
 
-// Draws the region on dc: renders into a new cached image and copies each finished column
-// on the screen, copies the cached image when there is one, or renders scaled onto a page.
+// Draws the region on dc, each pixel followed for up to `iterations` iterates: renders into a
+// new cached image and copies each finished column on the screen, copies the cached image when
+// there is one, or renders scaled onto a page.
 // Gives how many columns a new render on the screen drew (fewer than the image's width when
 // Esc stopped it), and nothing when it copied the cached image or drew a page.
-std::optional<int> DrawMandelbrot(const CStackItem& region, platform::Size imageSize,
+std::optional<int> DrawMandelbrot(const CStackItem& region, std::int32_t iterations,
+                                  platform::Size imageSize,
                                   std::unique_ptr<platform::Bitmap>& cachedImage,
                                   platform::DrawSurface& dc, RenderServices services);
 

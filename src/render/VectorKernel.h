@@ -90,7 +90,8 @@ struct GroupRun {
     Vec two;
     Vec x[kVectors];
     Vec y[kVectors];
-    int remaining;  // rows that did not stop
+    int remaining;       // rows that did not stop
+    std::int32_t limit;  // the most iterates a row makes
     // The lanes of each vector that did not stop, kept where escape tests are deferred.
     int live[kVectors];
 };
@@ -118,66 +119,82 @@ template <class Ops>
     }
 }
 
+// One checked step of vectors j and j + 1 (or j alone, the last of an odd count), sharing one
+// test of their escapes: fewer branches, and each taken one handles both. The pair's next
+// iterates are computed first; lanes that stopped at this step then become NaN, which never
+// escapes again.
+template <class Ops>
+[[gnu::always_inline]] inline void CheckedPairStep(GroupRun<Ops>& run, int j, std::int32_t count) {
+    using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
+    const int k = j + 1 < Ops::kVectorsInFlight ? j + 1 : j;
+    Vec* x = run.x;
+    Vec* y = run.y;
+    // x*x and y*y serve both the escape test of this iterate and the next iterate.
+    const Vec xxJ = Ops::Mul(x[j], x[j]);
+    const Vec yyJ = Ops::Mul(y[j], y[j]);
+    const Vec xxK = Ops::Mul(x[k], x[k]);
+    const Vec yyK = Ops::Mul(y[k], y[k]);
+    const Vec magnitudeJ = Ops::Add(xxJ, yyJ);
+    const Vec magnitudeK = Ops::Add(xxK, yyK);
+    const Mask stoppedJ = Ops::AtLeast(magnitudeJ, run.four);
+    const Mask stoppedK = Ops::AtLeast(magnitudeK, run.four);
+    y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
+    x[j] = Ops::Add(Ops::Sub(xxJ, yyJ), run.cr);
+    if (k != j) {
+        y[k] = Ops::Add(Ops::Mul(Ops::Mul(x[k], run.two), y[k]), RowCi(run, k));
+        x[k] = Ops::Add(Ops::Sub(xxK, yyK), run.cr);
+    }
+    if (__builtin_expect(Ops::AnyLane(stoppedJ, stoppedK), 0)) {
+        RecordStops(run, j, magnitudeJ, stoppedJ, count);
+        if (k != j) {
+            RecordStops(run, k, magnitudeK, stoppedK, count);
+        }
+    }
+}
+
+// One checked step of vector j with a test of its own.
+template <class Ops>
+[[gnu::always_inline]] inline void CheckedVectorStep(GroupRun<Ops>& run, int j,
+                                                     std::int32_t count) {
+    using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
+    Vec* x = run.x;
+    Vec* y = run.y;
+    // x*x and y*y serve both the escape test of this iterate and the next iterate.
+    Vec xx = Ops::Mul(x[j], x[j]);
+    Vec yy = Ops::Mul(y[j], y[j]);
+    const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), run.four));
+    if (__builtin_expect(lanes != 0, 0)) {
+        // Recomputed here rather than kept from the test, which would hold two more registers
+        // through the fast path.
+        asm("" : "+v"(xx), "+v"(yy));
+        const Vec magnitude = Ops::Add(xx, yy);
+        // Exactly 4 stops the iteration but does not count as escaped: black.
+        Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes, Ops::Above(magnitude, run.four),
+                          run.escapeIndex[count]);
+        run.remaining -= CountLanes<Ops>(lanes);
+        // The stopped lanes become NaN, which never escapes again.
+        const Mask stopped = Ops::AtLeast(magnitude, run.four);
+        xx = Ops::Retire(xx, stopped);
+        y[j] = Ops::Retire(y[j], stopped);
+    }
+    y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
+    x[j] = Ops::Add(Ops::Sub(xx, yy), run.cr);
+}
+
 // One step of every vector, testing each iterate before computing the next, as the plain loop.
 template <class Ops>
 [[gnu::always_inline]] inline void CheckedStep(GroupRun<Ops>& run, std::int32_t count) {
-    using Vec = typename Ops::Vec;
-    using Mask = typename Ops::Mask;
-    constexpr int kVectors = Ops::kVectorsInFlight;
-    Vec* x = run.x;
-    Vec* y = run.y;
     if constexpr (Ops::kVectorsPerTest == 2) {
-        // Two vectors at a time share one test of their escapes: fewer branches, and each
-        // taken one handles both. The pair's next iterates are computed first; lanes that
-        // stopped at this step then become NaN, which never escapes again.
 #pragma GCC unroll 4
-        for (int j = 0; j < kVectors; j += 2) {
-            const int k = j + 1 < kVectors ? j + 1 : j;
-            // x*x and y*y serve both the escape test of this iterate and the next iterate.
-            const Vec xxJ = Ops::Mul(x[j], x[j]);
-            const Vec yyJ = Ops::Mul(y[j], y[j]);
-            const Vec xxK = Ops::Mul(x[k], x[k]);
-            const Vec yyK = Ops::Mul(y[k], y[k]);
-            const Vec magnitudeJ = Ops::Add(xxJ, yyJ);
-            const Vec magnitudeK = Ops::Add(xxK, yyK);
-            const Mask stoppedJ = Ops::AtLeast(magnitudeJ, run.four);
-            const Mask stoppedK = Ops::AtLeast(magnitudeK, run.four);
-            y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
-            x[j] = Ops::Add(Ops::Sub(xxJ, yyJ), run.cr);
-            if (k != j) {
-                y[k] = Ops::Add(Ops::Mul(Ops::Mul(x[k], run.two), y[k]), RowCi(run, k));
-                x[k] = Ops::Add(Ops::Sub(xxK, yyK), run.cr);
-            }
-            if (__builtin_expect(Ops::AnyLane(stoppedJ, stoppedK), 0)) {
-                RecordStops(run, j, magnitudeJ, stoppedJ, count);
-                if (k != j) {
-                    RecordStops(run, k, magnitudeK, stoppedK, count);
-                }
-            }
+        for (int j = 0; j < Ops::kVectorsInFlight; j += 2) {
+            CheckedPairStep(run, j, count);
         }
     } else {
 #pragma GCC unroll 8
-        for (int j = 0; j < kVectors; ++j) {
-            // x*x and y*y serve both the escape test of this iterate and the next iterate.
-            Vec xx = Ops::Mul(x[j], x[j]);
-            Vec yy = Ops::Mul(y[j], y[j]);
-            const int lanes = Ops::Bits(Ops::AtLeast(Ops::Add(xx, yy), run.four));
-            if (__builtin_expect(lanes != 0, 0)) {
-                // Recomputed here rather than kept from the test, which would hold two more
-                // registers through the fast path.
-                asm("" : "+v"(xx), "+v"(yy));
-                const Vec magnitude = Ops::Add(xx, yy);
-                // Exactly 4 stops the iteration but does not count as escaped: black.
-                Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes,
-                                  Ops::Above(magnitude, run.four), run.escapeIndex[count]);
-                run.remaining -= CountLanes<Ops>(lanes);
-                // The stopped lanes become NaN, which never escapes again.
-                const Mask stopped = Ops::AtLeast(magnitude, run.four);
-                xx = Ops::Retire(xx, stopped);
-                y[j] = Ops::Retire(y[j], stopped);
-            }
-            y[j] = Ops::Add(Ops::Mul(Ops::Mul(x[j], run.two), y[j]), RowCi(run, j));
-            x[j] = Ops::Add(Ops::Sub(xx, yy), run.cr);
+        for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+            CheckedVectorStep(run, j, count);
         }
     }
 }
@@ -289,7 +306,7 @@ void MarkLiveAndWide(GroupRun<Ops>& run, int (&wide)[Ops::kVectorsInFlight]) {
 // every later one reaches 4 or is not a number, rounding included: a clean test proves that no
 // lane stopped since the last clean one. After a test that is not clean, the group goes back
 // to the last clean state and redoes the steps up to that test, checked; returns the count
-// after them, or kMaxIterations once the group is done.
+// after them, or the limit once the group is done.
 template <class Ops>
 std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
     constexpr int kSteps = Ops::kStepsPerTest;
@@ -300,7 +317,7 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
     int clean = 0;  // the snapshot of the last clean test
     Save(run, snapshots[clean], count);
     bool noted = false;
-    for (; count + kSteps < kMaxIterations; count += kSteps) {
+    for (; count + kSteps < run.limit; count += kSteps) {
         Save(run, snapshots[clean ^ 1], count);
         noted = NotingStep(run);
         if (__builtin_expect(noted, 0)) {
@@ -314,11 +331,11 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
     }
     // Fewer than kSteps counts are left, or a test was not clean: checked.
     if (!noted && !NotingStep(run)) {
-        CheckedSteps(run, count + 1, kMaxIterations);
-        return kMaxIterations;
+        CheckedSteps(run, count + 1, run.limit);
+        return run.limit;
     }
     Restore(run, snapshots[clean]);
-    return CheckedSteps(run, snapshots[clean].count, count + 1) ? count + 1 : kMaxIterations;
+    return CheckedSteps(run, snapshots[clean].count, count + 1) ? count + 1 : run.limit;
 }
 
 // Checked steps while a wide lane lives and until no row stopped for a few steps, as in the
@@ -332,15 +349,15 @@ void DeferredSteps(GroupRun<Ops>& run) {
     int wide[Ops::kVectorsInFlight];
     MarkLiveAndWide(run, wide);
     int quietSteps = kFirstQuietSteps;
-    for (std::int32_t count = 0; count < kMaxIterations; quietSteps = kLaterQuietSteps) {
+    for (std::int32_t count = 0; count < run.limit; quietSteps = kLaterQuietSteps) {
         for (int quiet = 0; quiet < quietSteps || AnyLive(run, wide); ++count) {
             const int before = run.remaining;
-            if (count == kMaxIterations || !CheckedSteps(run, count, count + 1)) {
+            if (count == run.limit || !CheckedSteps(run, count, count + 1)) {
                 return;
             }
             quiet = run.remaining == before ? quiet + 1 : 0;
         }
-        if (count < kMaxIterations) {
+        if (count < run.limit) {
             count = DeferredBlocks(run, count);
         }
     }
@@ -348,11 +365,12 @@ void DeferredSteps(GroupRun<Ops>& run) {
 
 // Iterates the rows of one group in step; indices points at the group's first row.
 template <class Ops>
-void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* escapeIndex,
-                  std::uint16_t* indices) {
+void IterateGroup(const Group<Ops>& group, double crValue, std::int32_t limit,
+                  const std::uint16_t* escapeIndex, std::uint16_t* indices) {
     constexpr int kVectors = Ops::kVectorsInFlight;
-    GroupRun<Ops> run{group,           escapeIndex, indices, Ops::Splat(crValue), Ops::Splat(4.0),
-                      Ops::Splat(2.0), {},          {},      group.rows,          {}};
+    GroupRun<Ops> run{group,           escapeIndex,     indices, Ops::Splat(crValue),
+                      Ops::Splat(4.0), Ops::Splat(2.0), {},      {},
+                      group.rows,      limit,           {}};
     // Kept opaque so that the compiler does not turn 2x back into x + x: the adder is the
     // busier unit, and the product is exactly the sum.
     asm("" : "+v"(run.two));
@@ -374,7 +392,7 @@ void IterateGroup(const Group<Ops>& group, double crValue, const std::uint16_t* 
         // registers and their ci loads in memory.
         for (std::int32_t count = 0;; ++count) {
             CheckedStep(run, count);
-            if (run.remaining == 0 || count + 1 == kMaxIterations) {
+            if (run.remaining == 0 || count + 1 == run.limit) {
                 return;
             }
         }
@@ -392,7 +410,7 @@ void ComputeColumn(const ColumnGrid& grid, std::int32_t column, const std::uint1
         for (int i = 0; i < group.rows; ++i) {
             indices[first + i] = 0;
         }
-        IterateGroup(group, cr, escapeIndex, indices + first);
+        IterateGroup(group, cr, grid.iterations, escapeIndex, indices + first);
     }
 }
 

@@ -68,8 +68,9 @@ void CTessaronView::OnDraw(platform::DrawSurface& dc) {
     platform::WaitCursor wait;
     CStackItem region;
     m_document.GetCurrentRegion(region);
-    const std::optional<int> drawn = DrawMandelbrot(
-        region, GetTotalSize(), m_pBitmap, dc, RenderServices{m_services.keys, m_services.engine});
+    const std::optional<int> drawn =
+        DrawMandelbrot(region, m_document.GetIterationLimit(), GetTotalSize(), m_pBitmap, dc,
+                       RenderServices{m_services.keys, m_services.engine});
     if (drawn) {
         Describe(*drawn < GetTotalSize().cx ? DrawingState::Stopped : DrawingState::Done, *drawn);
     }

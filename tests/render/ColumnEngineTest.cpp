@@ -23,8 +23,9 @@ using testsupport::ScopedVariable;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-ColumnGrid SquareGrid(double left, double top, double side, std::int32_t size) {
-    return ColumnGrid{Corner{left, top}, side / static_cast<double>(size), size, size};
+ColumnGrid SquareGrid(double left, double top, double side, std::int32_t size,
+                      std::int32_t iterations = kDefaultIterationLimit) {
+    return ColumnGrid{Corner{left, top}, side / static_cast<double>(size), size, size, iterations};
 }
 
 constexpr std::int32_t kNeckRows = 10007;
@@ -63,6 +64,16 @@ const ImageCase kImages[] = {
     // stop at every count, so at every place within the steps between deferred escape tests,
     // beside rows in the same vectors that run on.
     {"StopsAtEveryCount", kNeckStrip},
+    // Higher limits, where rows stop late, far apart, and where interior rows repeat an
+    // iterate exactly: the whole set, inside it, seahorse valley ever deeper, and beside i.
+    {"WholeSet1000", SquareGrid(-2.0, -1.25, 2.5, 211, 1000)},
+    {"WholeSet10000", SquareGrid(-2.0, -1.25, 2.5, 97, 10000)},
+    {"Inside10000", SquareGrid(-0.4, -0.2, 0.4, 67, 10000)},
+    {"Valley1e-5At1000", SquareGrid(-0.74364889, 0.13182091, 1e-5, 149, 1000)},
+    {"Valley1e-5At10000", SquareGrid(-0.74364889, 0.13182091, 1e-5, 101, 10000)},
+    {"Valley1e-10At10000", SquareGrid(-0.7436438870500, 0.1318259042500, 1e-10, 83, 10000)},
+    {"Zoom1e-14At1000", SquareGrid(-0.4987e-14, 0.99999999999999501, 1e-14, 131, 1000)},
+    {"StopsAtEveryCountAt1000", ColumnGrid{kNeckStrip.corner, kNeckStrip.step, 2, 1009, 1000}},
 };
 
 // The reference of each image is computed once, however many engines compare with it.
@@ -122,7 +133,7 @@ TEST_P(EngineMatchesTheScalarLoop, OnEveryPixelOfEveryImage) {
 }
 
 TEST(EngineImages, TheNeckStripStopsRowsAtEveryCount) {
-    std::vector<bool> seen(kMaxIterations, false);
+    std::vector<bool> seen(kDefaultIterationLimit, false);
     for (std::int32_t u = 0; u < kNeckStrip.columns; ++u) {
         for (std::int32_t v = 0; v < kNeckStrip.rows; ++v) {
             std::int32_t count = 0;

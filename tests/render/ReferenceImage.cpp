@@ -10,8 +10,10 @@ std::vector<std::uint16_t> ReferenceIndices(const ColumnGrid& grid) {
     for (std::int32_t u = 0; u < grid.columns; ++u) {
         for (std::int32_t v = 0; v < grid.rows; ++v) {
             std::int32_t count = 0;
-            const double magnitude = MandelbrotIterate(u, v, grid.step, grid.corner, count);
-            indices.push_back(static_cast<std::uint16_t>(ColorIndexFor(magnitude, count)));
+            const double magnitude =
+                MandelbrotIterate(u, v, grid.step, grid.corner, count, grid.iterations);
+            indices.push_back(
+                static_cast<std::uint16_t>(ColorIndexFor(magnitude, count, grid.iterations)));
         }
     }
     return indices;

@@ -8,7 +8,8 @@
 
 namespace render_test {
 
-// The palette index of every pixel by the plain per-pixel loop, column after column.
+// The palette index of every pixel by the plain per-pixel loop at the grid's limit, column after
+// column.
 std::vector<std::uint16_t> ReferenceIndices(const ColumnGrid& grid);
 
 // Where two column-after-column index images first differ, or an empty string.

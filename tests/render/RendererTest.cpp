@@ -161,7 +161,8 @@ bool SameSquare(const Bitmap& a, const Bitmap& b, int side) {
 class Renderer : public testing::Test {
 protected:
     void Draw(const CStackItem& region, int size, platform::DrawSurface& dc, ScriptedKeys& keys) {
-        DrawMandelbrot(region, Size{size, size}, cache, dc, RenderServices{keys, engine});
+        DrawMandelbrot(region, kDefaultIterationLimit, Size{size, size}, cache, dc,
+                       RenderServices{keys, engine});
     }
 
     ColumnEngine engine{3};

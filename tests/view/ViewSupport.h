@@ -152,13 +152,14 @@ protected:
 };
 
 // The image a fresh render of the region gives, as the screen shows it.
-inline platform::Bitmap RenderedImage(const CStackItem& region, std::int32_t side) {
+inline platform::Bitmap RenderedImage(const CStackItem& region, std::int32_t side,
+                                      std::int32_t iterations = kDefaultIterationLimit) {
     FakeKeys keys;
     ColumnEngine engine{1};
     std::unique_ptr<platform::Bitmap> cache;
     platform::Bitmap screen(side, side);
     platform::BitmapSurface surface(screen);
-    DrawMandelbrot(region, platform::Size{side, side}, cache, surface,
+    DrawMandelbrot(region, iterations, platform::Size{side, side}, cache, surface,
                    RenderServices{keys, engine});
     return *cache;
 }

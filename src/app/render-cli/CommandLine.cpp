@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/IterationLimit.h"
+
 namespace {
 
 // An option that takes a whole number within limits.
@@ -22,6 +24,8 @@ constexpr NumberOption kNumberOptions[] = {
      "--threads needs a whole number from 0 to 256 (0 for one per processor)."},
     {"--png-compression", 0, 9, &RenderRequest::pngCompression,
      "--png-compression needs a whole number from 0 (fastest) to 9 (smallest)."},
+    {"--iterations", kMinIterationLimit, kMaxIterationLimit, &RenderRequest::iterations,
+     "--iterations needs a whole number from 100 to 1000000."},
 };
 
 std::optional<int> ParseNumber(std::string_view text, const NumberOption& option) {

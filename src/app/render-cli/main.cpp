@@ -1,5 +1,6 @@
-// tessaron-render DOCUMENT OUTPUT [--threads N] [--png-compression LEVEL]: the current region of a
-// document as an image file, with no window and no display. --help and --version tell about it.
+// tessaron-render DOCUMENT OUTPUT [--iterations N] [--threads N] [--png-compression LEVEL]: the
+// current region of a document as an image file, with no window and no display. --help and
+// --version tell about it.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -31,8 +32,8 @@ public:
     void DrawFocusRect(const platform::Rect&) override {}
 };
 
-// The renderer's own image of the current region.
-std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document,
+// The renderer's own image of the current region, at the given limit or else the document's.
+std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document, int iterations,
                                                       ColumnEngine& engine) {
     CStackItem region;
     document.GetCurrentRegion(region);
@@ -40,7 +41,9 @@ std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& docume
     NoScreen screen;
     platform::NoEscapeKeySource keys;
     std::unique_ptr<platform::Bitmap> image;
-    DrawMandelbrot(region, platform::Size{size, size}, image, screen, RenderServices{keys, engine});
+    const std::int32_t limit = iterations != 0 ? iterations : document.GetIterationLimit();
+    DrawMandelbrot(region, limit, platform::Size{size, size}, image, screen,
+                   RenderServices{keys, engine});
     return image;
 }
 
@@ -66,8 +69,9 @@ int Run(const RenderRequest& request) {
     }
     ColumnEngine engine(request.threads);
     // The PNG's deflate runs on as many threads as the engine.
-    const std::string failure = WriteImage(*RenderCurrentRegion(document, engine), request.output,
-                                           format, request.pngCompression, engine.ThreadCount());
+    const std::string failure =
+        WriteImage(*RenderCurrentRegion(document, request.iterations, engine), request.output,
+                   format, request.pngCompression, engine.ThreadCount());
     if (!failure.empty()) {
         prompts.ShowError(failure);
         return 1;

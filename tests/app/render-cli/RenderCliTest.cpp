@@ -26,7 +26,8 @@ QImage ProgramImage(const CStackItem& region, int size) {
     platform::NoEscapeKeySource keys;
     ColumnEngine engine(2);
     std::unique_ptr<platform::Bitmap> cache;
-    DrawMandelbrot(region, {size, size}, cache, surface, RenderServices{keys, engine});
+    DrawMandelbrot(region, kDefaultIterationLimit, {size, size}, cache, surface,
+                   RenderServices{keys, engine});
     QImage result(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
         std::memcpy(result.scanLine(y), image.Row(y), static_cast<std::size_t>(size) * 4);
