@@ -48,6 +48,12 @@ constexpr CommandInfo kCommands[] = {
      "Copies the whole image to the clipboard as a picture.", 4, false, true},
     {ID_VIEW_SETTINGS, "ID_VIEW_SETTINGS", kView, "&Settings...", {}, nullptr,
      "Changes the resolution: the side of the image in pixels, from 100 to 2000.", 0},
+    {ID_VIEW_ITERATIONS, "ID_VIEW_ITERATIONS", kView, "&Iterations...\tCtrl+I", {"Ctrl+I"},
+     "Change how many iterations decide whether a point is in the set\nIterations",
+     "Sets the iteration limit, from 100 to 1000000: how long each point is followed before it "
+     "counts as inside the set and is drawn black. Deep zooms need a higher limit to show "
+     "their detail, and take longer to draw. Automatic raises the limit with the zoom depth. "
+     "The document keeps its limit.", 0},
     {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", kView, "&Toolbar", {},
      "Show or hide the toolbar\nToggle ToolBar",
      "Shows or hides the toolbar. Drag it by its handle to float it or to dock it on any edge "

@@ -23,9 +23,13 @@ FrameStatusBar::FrameStatusBar(QMainWindow& window, platform::LockKeySource& loc
       m_window(window),
       m_lockKeys(lockKeys),
       m_pMessage(new QLabel(window.statusBar())),
+      m_pPrecision(new QLabel(QString::fromLatin1(kPastPrecisionPane), window.statusBar())),
       m_pCaps(AddLockPane(QString::fromLatin1(kCaps))),
       m_pNum(AddLockPane(QString::fromLatin1(kNum))) {
     window.statusBar()->addWidget(m_pMessage, 1);
+    m_pPrecision->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    window.statusBar()->insertPermanentWidget(1, m_pPrecision);  // after the message, before CAP
+    m_pPrecision->hide();
     // Sees the window's status tips before Qt's own handling puts them over the panes, the
     // pointer in the menus and the help mode's start and end.
     qApp->installEventFilter(this);
@@ -33,6 +37,14 @@ FrameStatusBar::FrameStatusBar(QMainWindow& window, platform::LockKeySource& loc
     m_lockTimer.start(kLockKeyIntervalMs);
     UpdateMessage();
     UpdateLockPanes();
+}
+
+void FrameStatusBar::SetPastPrecision(bool past) {
+    m_pPrecision->setVisible(past);
+}
+
+bool FrameStatusBar::ShowsPastPrecision() const {
+    return !m_pPrecision->isHidden();
 }
 
 // A sunken pane as wide as its text, empty while its key is off.

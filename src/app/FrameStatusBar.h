@@ -15,11 +15,13 @@ class QToolBar;
 
 inline constexpr const char* kIdleMessage = "For Help, press F1";
 inline constexpr const char* kHelpModeMessage = "Select an object on which to get Help";
+inline constexpr const char* kPastPrecisionPane = "Past the precision of the calculation";
 
 // The window's status bar: the message pane, then CAP and NUM while those locks are on. The
 // message pane shows the prompt of the highlighted menu item (nothing for an item without one,
 // for a separator or for a menu's title), or of the tool-bar button under the pointer, the
-// help-mode text in help mode, and otherwise the idle text.
+// help-mode text in help mode, and otherwise the idle text. While the picture is beyond the
+// precision of doubles, a pane before CAP says so.
 class FrameStatusBar final : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     QString Message() const;
     QString CapsPane() const;
     QString NumPane() const;
+    // Shows or hides the pane that says the picture is past the precision.
+    void SetPastPrecision(bool past);
+    bool ShowsPastPrecision() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +54,7 @@ private:
     QMainWindow& m_window;
     platform::LockKeySource& m_lockKeys;
     QLabel* m_pMessage;
+    QLabel* m_pPrecision;
     QLabel* m_pCaps;
     QLabel* m_pNum;
     QTimer m_lockTimer;

@@ -66,6 +66,8 @@ void CMainFrame::BuildBars() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     }
     m_pStatusPanes->WatchToolBar(m_pActions->ToolBar());
+    connect(m_pView, &CTessaronView::PrecisionChanged, m_pStatusPanes,
+            &FrameStatusBar::SetPastPrecision);
     new platform::FloatingBarReshaper(m_pActions->ToolBar());
     for (CommandId id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
         m_pActions->Action(id)->setCheckable(true);

@@ -130,6 +130,7 @@ InstanceServices Wire(ProgramParts& parts, const platform::LaunchActivation& lau
         .onFrameCreated =
             [&parts, windowPrompts](CTessaronDoc& document, CMainFrame& frame) {
                 document.SetSettingsPrompt(&parts.settingsPrompt);
+                document.SetIterationsPrompt(&parts.settingsPrompt);
                 parts.settingsPrompt.SetMainWindow(&frame);
                 parts.keys->SetMainWindow(&frame);
                 if (windowPrompts != nullptr) {

@@ -141,6 +141,12 @@ void CTessaronDoc::ZoomIn(const platform::Rect& selection, const platform::Scrol
     if (!CanZoomIn()) {
         return;
     }
+    m_stack.push_back(ZoomedRegion(selection, view));
+    SetModifiedFlag(true);
+}
+
+CStackItem CTessaronDoc::ZoomedRegion(const platform::Rect& selection,
+                                      const platform::ScrollLayout& view) const {
     CStackItem current;
     GetCurrentRegion(current);
     const double width = static_cast<double>(view.GetTotalSize().cx);
@@ -149,8 +155,7 @@ void CTessaronDoc::ZoomIn(const platform::Rect& selection, const platform::Scrol
     zoomed.m_dLeft = (selection.left * current.m_dSide) / width + current.m_dLeft;
     zoomed.m_dTop = (selection.top * current.m_dSide) / width + current.m_dTop;
     zoomed.m_dSide = ((selection.right - selection.left) * current.m_dSide) / width;
-    m_stack.push_back(zoomed);
-    SetModifiedFlag(true);
+    return zoomed;
 }
 
 void CTessaronDoc::ZoomOut() {

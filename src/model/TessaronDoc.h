@@ -37,6 +37,9 @@ public:
     void ZoomIn(const platform::Rect& selection, const platform::ScrollLayout& view);
     // False once the stack holds kMaxRegions; Zoom In then does nothing.
     bool CanZoomIn() const { return GetRegionCount() < kMaxRegions; }
+    // The region ZoomIn would push, leaving the stack alone.
+    CStackItem ZoomedRegion(const platform::Rect& selection,
+                            const platform::ScrollLayout& view) const;
     void ZoomOut();
     void ClearStack();
 

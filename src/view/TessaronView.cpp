@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "model/CommandIds.h"
+#include "model/Precision.h"
 #include "platform/drawing/QtImages.h"
 #include "platform/windows/WaitCursor.h"
 #include "render/Renderer.h"
@@ -52,6 +53,9 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
     PrepareToDraw(GetTotalSize(), m_services.engine);
     EndDrag();
     Describe(DrawingState::UnderWay);  // the paint that is due draws it
+    CStackItem region;
+    m_document.GetCurrentRegion(region);
+    emit PrecisionChanged(IsPastPrecision(region, resolution));
     Invalidate();
 }
 
@@ -101,7 +105,15 @@ void CTessaronView::OnMouseMove(platform::Point point) {
     m_selection.Draw(dc.Surface(), false);
 }
 
+// A zoom past the precision of doubles is refused, and the image and selection stay.
 void CTessaronView::OnZoomIn() {
+    if (IsPastPrecision(m_document.ZoomedRegion(m_selection.Edges(), *this),
+                        m_document.GetResolution())) {
+        m_services.prompts.ShowMessage(kPastPrecisionMessage,
+                                       platform::UserPrompts::Icon::Information,
+                                       platform::UserPrompts::Buttons::Ok);
+        return;
+    }
     m_document.ZoomIn(m_selection.Edges(), *this);
     m_selection.SetEmpty();
     m_document.UpdateAllViews(nullptr);

@@ -65,6 +65,10 @@ public:
     const platform::Bitmap* GetCachedImage() const { return m_pBitmap.get(); }
     platform::PrintCommands& Printing() { return m_printing; }
 
+signals:
+    // After every update: whether the current picture is beyond the precision of doubles.
+    void PrecisionChanged(bool pastPrecision);
+
 protected:
     void OnDraw(platform::DrawSurface& dc) override;
     void OnLButtonDown(platform::Point point) override;

@@ -54,6 +54,7 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
         {"&Edit", {{"&Copy\tCtrl+C", ID_EDIT_COPY}}},
         {"&View",
          {{"&Settings...", ID_VIEW_SETTINGS},
+          {"&Iterations...\tCtrl+I", ID_VIEW_ITERATIONS},
           {"-", 0},
           {"&Toolbar", ID_VIEW_TOOLBAR},
           {"Status &Bar", ID_VIEW_STATUS_BAR}}},

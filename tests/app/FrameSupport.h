@@ -13,6 +13,7 @@
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
 #include "app/MainFrame.h"
+#include "model/IterationsPrompt.h"
 #include "model/SettingsPrompt.h"
 #include "platform/keys/LockKeySource.h"
 #include "support/QtWait.h"
@@ -29,10 +30,11 @@ public:
     platform::LockKeyState state;
 };
 
-// A Settings dialog that is always cancelled.
-class CancelledSettings : public SettingsPrompt {
+// Settings and Iterations dialogs that are always cancelled.
+class CancelledSettings : public SettingsPrompt, public IterationsPrompt {
 public:
     bool AskResolution(std::int32_t&) override { return false; }
+    bool AskIterations(IterationChoice&, double) override { return false; }
 };
 
 // The main window as the program builds it, with the application's commands at the end of the
@@ -42,6 +44,7 @@ protected:
     FrameTest() {
         frame.Router().AddTarget(appCommands);
         document.SetSettingsPrompt(&settingsDialog);
+        document.SetIterationsPrompt(&settingsDialog);
         document.SendInitialUpdate();
         frame.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));

@@ -12,7 +12,9 @@
 
 #include "ViewSupport.h"
 #include "model/CommandIds.h"
+#include "model/Precision.h"
 #include "platform/commands/CommandRouter.h"
+#include "support/ModelSupport.h"
 #include "support/QtWait.h"
 
 namespace {
@@ -379,3 +381,48 @@ TEST_F(TessaronView, RoutedCommandsAreRefusedWhileDisabled) {
 }
 
 }  // namespace
+
+// Opens a document of one region at resolution 100, as a file would, and updates the view.
+void OpenRegion(CTessaronDoc& document, const CStackItem& region) {
+    const modelsupport::Bytes bytes = modelsupport::DocumentBytes(100, 1, {region});
+    platform::Archive file = platform::Archive::ForLoading(bytes);
+    document.Serialize(file);
+    document.UpdateAllViews(nullptr);
+}
+
+// Ten times closer to a region of side 1e-13 near 0.74 + 0.13i, at 100 pixels, the step would be
+// 1e-16, under four spacings of doubles there.
+TEST_F(TessaronView, ZoomInPastThePrecisionIsRefusedAndChangesNothing) {
+    std::vector<bool> pastReports;
+    QObject::connect(&view, &CTessaronView::PrecisionChanged,
+                     [&pastReports](bool past) { pastReports.push_back(past); });
+    OpenRegion(document, modelsupport::Region(-0.74364389, 0.13182590, 1e-13));
+    ShowAndPaint();
+    const platform::Bitmap* image = view.GetCachedImage();
+    Drag({10, 10}, {20, 20});
+    const Rect square = view.GetSelection().Edges();
+
+    view.OnZoomIn();
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{kPastPrecisionMessage});
+    EXPECT_EQ(document.GetRegionCount(), 1);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(view.GetSelection().Edges(), square);
+    EXPECT_EQ(view.GetCachedImage(), image);
+
+    // A document that already holds such a region opens and draws as any other.
+    const CStackItem beyond = modelsupport::Region(-0.74364389, 0.13182590, 1e-16);
+    OpenRegion(document, beyond);
+    EXPECT_EQ(pastReports, (std::vector<bool>{false, true}));
+    ASSERT_EVENTUALLY(view.GetCachedImage() != nullptr && !view.IsPaintPending());
+    EXPECT_EQ(*view.GetCachedImage(), viewsupport::RenderedImage(beyond, 100));
+}
+
+TEST_F(TessaronView, TheImageIsDrawnAtTheDocumentsIterationLimit) {
+    const CStackItem valley = modelsupport::Region(-0.74364889, 0.13182091, 1e-5);
+    OpenRegion(document, valley);
+    document.SetIterationChoice(IterationChoice{3000, false});
+    document.UpdateAllViews(nullptr);
+    ShowAndPaint();
+    EXPECT_EQ(*view.GetCachedImage(), viewsupport::RenderedImage(valley, 100, 3000));
+    EXPECT_NE(*view.GetCachedImage(), viewsupport::RenderedImage(valley, 100));
+}
