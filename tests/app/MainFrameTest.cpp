@@ -21,9 +21,12 @@
 
 #include "FrameSupport.h"
 #include "app/Commands.h"
+#include "app/FrameStatusBar.h"
 #include "app/TessaronApp.h"
 #include "model/CommandIds.h"
+#include "model/IterationsPrompt.h"
 #include "model/SettingsPrompt.h"
+#include "support/ModelSupport.h"
 #include "support/QtWait.h"
 
 namespace {
@@ -192,6 +195,32 @@ TEST_F(MainFrameTest, ViewSettingsReachesTheDocument) {
     EXPECT_EQ(document.GetResolution(), 500);
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(frame.View().GetTotalSize(), (platform::Size{500, 500}));
+}
+
+// Ctrl+I asks for the limit; a region past the precision shows the status pane until it goes.
+TEST_F(MainFrameTest, TheIterationsKeyReachesTheDocumentAndThePaneTellsOfThePrecision) {
+    struct AnswerTenThousand : IterationsPrompt {
+        bool AskIterations(IterationChoice& choice, double) override {
+            choice = IterationChoice{10000, false};
+            return true;
+        }
+    } prompt;
+    document.SetIterationsPrompt(&prompt);
+    QTest::keyClick(&frame, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(document.GetIterationLimit(), 10000);
+    EXPECT_TRUE(document.IsModified());
+
+    const FrameStatusBar& panes = frame.StatusPanes();
+    EXPECT_FALSE(panes.ShowsPastPrecision());
+    const modelsupport::Bytes beyond =
+        modelsupport::DocumentBytes(100, 1, {modelsupport::Region(0.25, 0.0, 1e-15)});
+    platform::Archive file = platform::Archive::ForLoading(beyond);
+    document.Serialize(file);
+    document.UpdateAllViews(nullptr);
+    EXPECT_TRUE(panes.ShowsPastPrecision());
+    document.DeleteContents();
+    document.UpdateAllViews(nullptr);
+    EXPECT_FALSE(panes.ShowsPastPrecision());
 }
 
 TEST(DeliverReportingFailures, AFailureIsShownAndTheProgramGoesOn) {

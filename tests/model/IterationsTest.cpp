@@ -7,7 +7,7 @@
 
 #include "model/CommandIds.h"
 #include "model/IterationsPrompt.h"
-#include "platform/document/Profile.h"
+#include "platform/settings/Profile.h"
 #include "support/ModelSupport.h"
 
 using modelsupport::Bytes;

@@ -38,6 +38,31 @@ TEST(EscapeTime, EscapeCountsMapToTheirIndexAndColour) {
     EXPECT_EQ(palette[0], MakeColour(0, 0, 0));
 }
 
+// Past 100 the ramp repeats: a count keeps the colour it had at the limit of 100 plus its
+// hundreds, so a higher limit colours black points and changes no other.
+TEST(EscapeTime, AboveAHundredTheRampRepeatsEveryHundredIterates) {
+    for (const std::int32_t limit : {100, 1000, 1000000}) {
+        for (std::int32_t count = 0; count < 100; ++count) {
+            const std::int32_t atHundred = ColorIndexFor(9.0, count);
+            for (std::int32_t n = count; n < limit; n += limit / 10) {
+                ASSERT_EQ(ColorIndexFor(9.0, n, limit), ColorIndexFor(9.0, n % 100))
+                    << n << " of " << limit;
+            }
+            EXPECT_EQ(ColorIndexFor(9.0, count, limit), atHundred);
+        }
+        // Not escaped within the limit, or ended on exactly 4: black.
+        EXPECT_EQ(ColorIndexFor(1.5, limit, limit), 0);
+        EXPECT_EQ(ColorIndexFor(4.0, limit / 2, limit), 0);
+    }
+    // The point 0.25 + 0i creeps towards 0.5 and never escapes; 0.2501 escapes after many.
+    std::int32_t count = 0;
+    EXPECT_LT(MandelbrotIterate(0, 0, 1.0, Corner{0.25, 0.0}, count, 100000), 4.0);
+    EXPECT_EQ(count, 100000);
+    EXPECT_GT(MandelbrotIterate(0, 0, 1.0, Corner{0.2501, 0.0}, count, 100000), 4.0);
+    EXPECT_GT(count, 100);
+    EXPECT_LT(count, 100000);
+}
+
 TEST(EscapeTime, PaletteEntriesVaryBlueFastestThenGreenThenRed) {
     const std::pair<std::size_t, platform::Colour> entries[] = {
         {0, MakeColour(0, 0, 0)},     {1, MakeColour(0, 0, 36)},        {7, MakeColour(0, 0, 255)},

@@ -20,14 +20,14 @@ namespace {
 using testsupport::WriteFile;
 
 // The program's own image of the region, as a 32-bit RGB image.
-QImage ProgramImage(const CStackItem& region, int size) {
+QImage ProgramImage(const CStackItem& region, int size,
+                    std::int32_t iterations = kDefaultIterationLimit) {
     platform::Bitmap image(size, size);
     platform::BitmapSurface surface(image);
     platform::NoEscapeKeySource keys;
     ColumnEngine engine(2);
     std::unique_ptr<platform::Bitmap> cache;
-    DrawMandelbrot(region, kDefaultIterationLimit, {size, size}, cache, surface,
-                   RenderServices{keys, engine});
+    DrawMandelbrot(region, iterations, {size, size}, cache, surface, RenderServices{keys, engine});
     QImage result(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
         std::memcpy(result.scanLine(y), image.Row(y), static_cast<std::size_t>(size) * 4);
@@ -91,6 +91,20 @@ TEST_F(RenderCli, WritesTheCurrentRegionAtTheDocumentsResolutionInEachFormat) {
     }
 }
 
+// The document's own limit, from its extension block, unless --iterations names another.
+TEST_F(RenderCli, RendersAtTheDocumentsIterationLimitOrTheOneGiven) {
+    const CStackItem valley = modelsupport::Region(-0.74364889, 0.13182091, 1e-5);
+    QByteArray file = DocumentBytes(120, {valley});
+    file.append("ITER\x08\x00\x00\x00\xb8\x0b\x00\x00\x00\x00\x00\x00", 16);  // 3000
+    WriteFile(Path("valley.tsn"), file);
+    ASSERT_EQ(Run({Path("valley.tsn"), Path("kept.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(Path("kept.png")).convertToFormat(QImage::Format_RGB32),
+              ProgramImage(valley, 120, 3000));
+    ASSERT_EQ(Run({Path("valley.tsn"), Path("given.png"), "--iterations", "20000"}).exitCode, 0);
+    EXPECT_EQ(QImage(Path("given.png")).convertToFormat(QImage::Format_RGB32),
+              ProgramImage(valley, 120, 20000));
+}
+
 TEST_F(RenderCli, PngCompressionTradesFileSizeForTimeAndKeepsThePixels) {
     WriteFile(Path("set.tsn"), DocumentBytes(150, {CStackItem{}}));
     const QImage expected = ProgramImage(CStackItem{}, 150);
@@ -144,7 +158,8 @@ TEST_F(RenderCli, HelpAndVersionGoToStandardOutputAndRenderNothing) {
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.errors, "");
         EXPECT_TRUE(help.output.startsWith("Usage: tessaron-render DOCUMENT OUTPUT"));
-        for (const char* option : {"--threads", "--png-compression", "--help", "--version"}) {
+        for (const char* option :
+             {"--iterations", "--threads", "--png-compression", "--help", "--version"}) {
             EXPECT_TRUE(help.output.contains(option)) << option;
         }
     }
@@ -187,6 +202,8 @@ TEST_F(RenderCli, BadInputGetsAMessageNamingTheProblemAndNoOutput) {
         {{Path("good.tsn"), Path("out.png"), "--threads", "100000"}, "--threads", 2},
         {{Path("good.tsn"), Path("out.png"), "--png-compression", "10"}, "--png-compression", 2},
         {{Path("good.tsn"), Path("out.png"), "--png-compression"}, "--png-compression", 2},
+        {{Path("good.tsn"), Path("out.png"), "--iterations", "99"}, "from 100 to 1000000", 2},
+        {{Path("good.tsn"), Path("out.png"), "--iterations", "1000001"}, "--iterations", 2},
         {{Path("pipe.tsn"), Path("out.png")}, "Access to " + Path("pipe.tsn") + " was denied.", 1},
     };
     for (const Case& c : cases) {
