@@ -1,6 +1,8 @@
 // The plain per-pixel loop against the column engine, with every kernel the machine runs, on one
 // thread and on all threads, for the 2000 x 2000 whole set and a 2000 x 2000 region inside the
-// set; then the speed-ups and, per kernel, the time against the machine's limit for it.
+// set; then the speed-ups and, per kernel, the time against the machine's limit for it. Then the
+// widest kernel at higher iteration limits, inside the set, on the whole set and in seahorse
+// valley, against the plain loop at the same limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,12 +191,86 @@ void PrintLimits(const bench::FiguresReporter& reporter, const std::vector<int>&
     }
 }
 
+// The iteration limits of the depth figures, and the regions they are measured on.
+constexpr std::int32_t kDepthLimits[] = {100, 1000, 10000};
+const Scene kDepthScenes[] = {
+    {"InsideSet", "inside", Square(-0.4, -0.2, 0.4), 0},
+    {"WholeSet", "whole", Square(-2.0, -1.25, 2.5), 0},
+    // Side 1e-5 about -0.7436438870 + 0.1318259043i.
+    {"Valley", "valley", Square(-0.7436488870, 0.1318209043, 1e-5), 0},
+};
+constexpr int kDepthRuns = 10;
+// The plain loop at a high limit takes minutes for a whole image: it runs every
+// kPlainColumnStride-th column, and its time is scaled up by as much.
+constexpr int kPlainColumnStride = 20;
+
+ColumnGrid AtLimit(ColumnGrid grid, std::int32_t limit) {
+    grid.iterations = limit;
+    return grid;
+}
+
+std::string DepthName(const Scene& scene, std::int32_t limit, int threads) {
+    return std::string("Depth/") + scene.name + "/iterations:" + std::to_string(limit) +
+           "/threads:" + std::to_string(threads);
+}
+
+// The plain loop's time for the whole image, from every kPlainColumnStride-th column.
+double PlainMilliseconds(const ColumnGrid& grid) {
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t sum = 0;
+    for (std::int32_t u = 0; u < grid.columns; u += kPlainColumnStride) {
+        for (std::int32_t v = 0; v < grid.rows; ++v) {
+            std::int32_t count = 0;
+            const double magnitude =
+                MandelbrotIterate(u, v, grid.step, grid.corner, count, grid.iterations);
+            sum += static_cast<std::uint64_t>(ColorIndexFor(magnitude, count, grid.iterations));
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ms * kPlainColumnStride;
+}
+
+void PrintDepth(const bench::FiguresReporter& reporter, const std::vector<int>& counts) {
+    std::printf("\nDepth, %s kernel; the plain loop from every %dth column:\n",
+                ColumnEngine::KernelName(ColumnEngine(1).ActiveKernel()), kPlainColumnStride);
+    for (const Scene& scene : kDepthScenes) {
+        for (const std::int32_t limit : kDepthLimits) {
+            if (reporter.Of(DepthName(scene, limit, counts.front())).best == 0) {
+                continue;  // not run
+            }
+            const double plain = PlainMilliseconds(AtLimit(scene.grid, limit));
+            for (const int threads : counts) {
+                std::printf(
+                    "summary: depth region=%s iterations=%d threads=%d ms=%.2f "
+                    "plain_ms=%.0f\n",
+                    scene.region, limit, threads,
+                    reporter.Of(DepthName(scene, limit, threads)).best, plain);
+            }
+        }
+    }
+}
+
 void Register(benchmark::internal::Benchmark* run, int repetitions) {
     bench::ReportBest(run)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(repetitions);
+}
+
+void RegisterDepth(const std::vector<int>& counts) {
+    for (const Scene& scene : kDepthScenes) {
+        for (const std::int32_t limit : kDepthLimits) {
+            for (const int threads : counts) {
+                Register(benchmark::RegisterBenchmark(DepthName(scene, limit, threads).c_str(),
+                                                      RunEngine, AtLimit(scene.grid, limit),
+                                                      Kernel::Automatic, threads),
+                         kDepthRuns);
+            }
+        }
+    }
 }
 
 void RegisterScenes(const std::vector<int>& counts) {
@@ -224,6 +300,7 @@ int main(int argc, char** argv) {
     const int threads = AllThreads();
     const std::vector<int> counts = threads > 1 ? std::vector<int>{1, threads} : std::vector{1};
     RegisterScenes(counts);
+    RegisterDepth(counts);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -232,6 +309,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter, ColumnEngine(1).ActiveKernel(), threads);
     PrintLimits(reporter, counts, MeasuredClock());
+    PrintDepth(reporter, counts);
     benchmark::Shutdown();
     return 0;
 }

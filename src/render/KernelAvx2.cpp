@@ -28,6 +28,12 @@ struct Avx2Ops {
     static Mask AtLeast(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
     static Mask Above(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static int Bits(Mask m) { return _mm256_movemask_pd(m); }
+    static Mask Both(Mask a, Mask b) { return _mm256_and_pd(a, b); }
+    // Where a and b have the same 64 bits.
+    static Mask SameBits(Vec a, Vec b) {
+        return _mm256_castsi256_pd(
+            _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+    }
     // All-one bits are a NaN.
     static Vec Retire(Vec v, Mask m) { return Or(v, m); }
     static void StoreEscapes(std::uint16_t* indices, int lanes, Mask beyond,

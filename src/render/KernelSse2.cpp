@@ -27,6 +27,13 @@ struct Sse2Ops {
     static Mask AtLeast(Vec a, Vec b) { return _mm_cmpge_pd(a, b); }
     static Mask Above(Vec a, Vec b) { return _mm_cmpgt_pd(a, b); }
     static int Bits(Mask m) { return _mm_movemask_pd(m); }
+    static Mask Both(Mask a, Mask b) { return _mm_and_pd(a, b); }
+    // Where a and b have the same 64 bits: both 32-bit halves of the lane equal.
+    static Mask SameBits(Vec a, Vec b) {
+        const __m128i halves = _mm_cmpeq_epi32(_mm_castpd_si128(a), _mm_castpd_si128(b));
+        const __m128i swapped = _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1));
+        return _mm_castsi128_pd(_mm_and_si128(halves, swapped));
+    }
     // All-one bits are a NaN.
     static Vec Retire(Vec v, Mask m) { return Or(v, m); }
     static void StoreEscapes(std::uint16_t* indices, int lanes, Mask beyond,

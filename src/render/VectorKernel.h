@@ -301,14 +301,101 @@ void MarkLiveAndWide(GroupRun<Ops>& run, int (&wide)[Ops::kVectorsInFlight]) {
     }
 }
 
+// Iterates saved at doubling counts, which later iterates are compared with bit for bit. A row
+// whose iterate equals an earlier one exactly repeats it for ever in floating point, every
+// iterate of the cycle having been tested below 4: it never escapes, and is black at any limit.
+template <class Ops>
+struct CycleWatch {
+    // The first save; later ones at twice the count of the last.
+    static constexpr std::int32_t kFirstSave = 64;
+
+    alignas(64) std::uint64_t x[Group<Ops>::kRows];
+    alignas(64) std::uint64_t y[Group<Ops>::kRows];
+    std::int32_t saveAt;
+
+    // Left unset where no watch runs. Before the first save every bit is one, a NaN, which no
+    // iterate that is a number equals.
+    void Arm() {
+        for (int i = 0; i < Group<Ops>::kRows; ++i) {
+            x[i] = ~std::uint64_t{0};
+            y[i] = ~std::uint64_t{0};
+        }
+        saveAt = kFirstSave;
+    }
+    const double* X(int j) const { return reinterpret_cast<const double*>(x) + j * Ops::kLanes; }
+    const double* Y(int j) const { return reinterpret_cast<const double*>(y) + j * Ops::kLanes; }
+    double* X(int j) { return reinterpret_cast<double*>(x) + j * Ops::kLanes; }
+    double* Y(int j) { return reinterpret_cast<double*>(y) + j * Ops::kLanes; }
+};
+
+// Takes the lanes of vector j that repeated a saved iterate out of the run: their next iterate
+// becomes NaN, and their index stays 0, black.
+template <class Ops>
+[[gnu::always_inline]] inline void RetirePeriodic(GroupRun<Ops>& run, int j,
+                                                  typename Ops::Mask periodic) {
+    const int lanes = Ops::Bits(periodic);
+    if (lanes == 0) {
+        return;
+    }
+    run.x[j] = Ops::Retire(run.x[j], periodic);
+    run.y[j] = Ops::Retire(run.y[j], periodic);
+    run.remaining -= CountLanes<Ops>(lanes);
+    if constexpr (Ops::kStepsPerTest > 1) {
+        run.live[j] &= ~lanes;
+    }
+}
+
+// For the kernels that test every step: compares the iterates at count, each the one after an
+// iterate tested below 4, with the saved ones, or saves them where a save is due. Retired rows
+// are NaN and never match.
+template <class Ops>
+void WatchCheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int32_t count) {
+    if (count >= watch.saveAt) {
+        for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+            Ops::Store(watch.X(j), run.x[j]);
+            Ops::Store(watch.Y(j), run.y[j]);
+        }
+        watch.saveAt = 2 * count;
+        return;
+    }
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const typename Ops::Mask periodic =
+            Ops::Both(Ops::Both(Ops::SameBits(run.x[j], Ops::Load(watch.X(j))),
+                                Ops::SameBits(run.y[j], Ops::Load(watch.Y(j)))),
+                      Ops::AtLeast(run.x[j], run.x[j]));
+        RetirePeriodic(run, j, periodic);
+    }
+}
+
+// For the kernels that defer their tests: compares the live lanes of a clean snapshot, whose
+// every iterate so far is below 4, with the saved ones, or saves it where a save is due.
+template <class Ops>
+void WatchCleanSnapshot(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapshot<Ops>& clean) {
+    if (clean.count >= watch.saveAt) {
+        for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+            Ops::Store(watch.X(j), Ops::Load(clean.x + j * Ops::kLanes));
+            Ops::Store(watch.Y(j), Ops::Load(clean.y + j * Ops::kLanes));
+        }
+        watch.saveAt = 2 * clean.count;
+        return;
+    }
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const int sameX = Ops::Bits(Ops::SameBitsAmong(
+            run.live[j], Ops::Load(clean.x + j * Ops::kLanes), Ops::Load(watch.X(j))));
+        RetirePeriodic(
+            run, j,
+            Ops::SameBitsAmong(sameX, Ops::Load(clean.y + j * Ops::kLanes), Ops::Load(watch.Y(j))));
+    }
+}
+
 // From the exact iterates at count, a test every kStepsPerTest steps, which spares the adders
 // most magnitudes and compares. Where |c| < 2 - 1e-6, once an iterate's magnitude reaches 4
 // every later one reaches 4 or is not a number, rounding included: a clean test proves that no
 // lane stopped since the last clean one. After a test that is not clean, the group goes back
 // to the last clean state and redoes the steps up to that test, checked; returns the count
 // after them, or the limit once the group is done.
-template <class Ops>
-std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
+template <class Ops, bool kWatch>
+std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int32_t count) {
     constexpr int kSteps = Ops::kStepsPerTest;
     // A test and kSteps steps take 4 kSteps multiplies and 3 kSteps + 2 adds or compares: with
     // 2x as x + x in this many steps, both units have the same work.
@@ -324,6 +411,12 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
             break;
         }
         clean ^= 1;
+        if constexpr (kWatch) {
+            WatchCleanSnapshot(run, watch, snapshots[clean]);
+            if (run.remaining == 0) {
+                return run.limit;
+            }
+        }
 #pragma GCC unroll 8
         for (int step = 1; step < kSteps; ++step) {
             UncheckedStep(run, step % 2 == 1 && step < 2 * kSummedSteps);
@@ -340,8 +433,8 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, std::int32_t count) {
 
 // Checked steps while a wide lane lives and until no row stopped for a few steps, as in the
 // first steps, where many rows stop; deferred tests between.
-template <class Ops>
-void DeferredSteps(GroupRun<Ops>& run) {
+template <class Ops, bool kWatch>
+void DeferredSteps(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
     // Steps with no row stopped before the first deferred test, and after a test that was not
     // clean, where more rows are likely to stop soon.
     constexpr int kFirstQuietSteps = 8;
@@ -358,13 +451,33 @@ void DeferredSteps(GroupRun<Ops>& run) {
             quiet = run.remaining == before ? quiet + 1 : 0;
         }
         if (count < run.limit) {
-            count = DeferredBlocks(run, count);
+            count = DeferredBlocks<Ops, kWatch>(run, watch, count);
+        }
+    }
+}
+
+// Checked steps of every vector until every row stopped or the limit; where kWatch, the rows
+// are compared with saved iterates every kWatchSteps steps.
+template <class Ops, bool kWatch>
+void CheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
+    constexpr int kWatchSteps = 8;
+    // As one loop rather than CheckedSteps, which keeps the narrower kernels' iterates in
+    // registers and their ci loads in memory.
+    for (std::int32_t count = 0;;) {
+        for (int step = 0; step < (kWatch ? kWatchSteps : 1); ++step, ++count) {
+            CheckedStep(run, count);
+            if (run.remaining == 0 || count + 1 == run.limit) {
+                return;
+            }
+        }
+        if constexpr (kWatch) {
+            WatchCheckedRun(run, watch, count);
         }
     }
 }
 
 // Iterates the rows of one group in step; indices points at the group's first row.
-template <class Ops>
+template <class Ops, bool kWatch>
 void IterateGroup(const Group<Ops>& group, double crValue, std::int32_t limit,
                   const std::uint16_t* escapeIndex, std::uint16_t* indices) {
     constexpr int kVectors = Ops::kVectorsInFlight;
@@ -385,22 +498,22 @@ void IterateGroup(const Group<Ops>& group, double crValue, std::int32_t limit,
             run.y[j] = Ops::Or(run.y[j], Ops::Load(group.padding + j * Ops::kLanes));
         }
     }
+    CycleWatch<Ops> watch;
+    if constexpr (kWatch) {
+        watch.Arm();
+    }
     if constexpr (Ops::kStepsPerTest > 1) {
-        DeferredSteps(run);
+        DeferredSteps<Ops, kWatch>(run, watch);
     } else {
-        // As one loop rather than CheckedSteps, which keeps the narrower kernels' iterates in
-        // registers and their ci loads in memory.
-        for (std::int32_t count = 0;; ++count) {
-            CheckedStep(run, count);
-            if (run.remaining == 0 || count + 1 == run.limit) {
-                return;
-            }
-        }
+        CheckedRun<Ops, kWatch>(run, watch);
     }
 }
 
-template <class Ops>
-void ComputeColumn(const ColumnGrid& grid, std::int32_t column, const std::uint16_t* escapeIndex,
+// Limits up to this run with no watch for cycles, as its cost would not pay off.
+constexpr std::int32_t kUnwatchedLimit = 256;
+
+template <class Ops, bool kWatch>
+void ComputeGroups(const ColumnGrid& grid, std::int32_t column, const std::uint16_t* escapeIndex,
                    std::uint16_t* indices) {
     const double cr = static_cast<double>(column) * grid.step + grid.corner.left;
     for (std::int32_t first = 0; first < grid.rows; first += Group<Ops>::kRows) {
@@ -410,7 +523,17 @@ void ComputeColumn(const ColumnGrid& grid, std::int32_t column, const std::uint1
         for (int i = 0; i < group.rows; ++i) {
             indices[first + i] = 0;
         }
-        IterateGroup(group, cr, grid.iterations, escapeIndex, indices + first);
+        IterateGroup<Ops, kWatch>(group, cr, grid.iterations, escapeIndex, indices + first);
+    }
+}
+
+template <class Ops>
+void ComputeColumn(const ColumnGrid& grid, std::int32_t column, const std::uint16_t* escapeIndex,
+                   std::uint16_t* indices) {
+    if (grid.iterations > kUnwatchedLimit) {
+        ComputeGroups<Ops, true>(grid, column, escapeIndex, indices);
+    } else {
+        ComputeGroups<Ops, false>(grid, column, escapeIndex, indices);
     }
 }
 
