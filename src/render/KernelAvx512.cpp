@@ -33,6 +33,7 @@ struct Avx512Ops {
         return _mm512_mask_cmp_pd_mask(static_cast<Mask>(lanes), a, b, _CMP_NLT_UQ);
     }
     static int Bits(Mask m) { return m; }
+    static Mask FromBits(int bits) { return static_cast<Mask>(bits); }
     // Where a and b have the same 64 bits, among the given lanes only.
     static Mask SameBitsAmong(int lanes, Vec a, Vec b) {
         return _mm512_mask_cmpeq_epi64_mask(static_cast<Mask>(lanes), _mm512_castpd_si512(a),

@@ -75,6 +75,17 @@ void StoreLaneByLane(std::uint16_t* indices, int lanes, int beyond, std::uint16_
     }
 }
 
+// The rows of the column that no group has taken yet, which vectors whose rows are all done
+// take at high limits.
+struct RowFeed {
+    const ColumnGrid& grid;
+    std::uint16_t* column;  // the column's indices, at row 0
+    std::int32_t next;      // the first row not taken
+    // Set once the next rows hold a c that the deferred tests do not cover: a group of their
+    // own takes them.
+    bool held = false;
+};
+
 // The state of one group while it iterates; all of it stays in registers once the steps
 // below are inlined into IterateGroup.
 template <class Ops>
@@ -82,9 +93,8 @@ struct GroupRun {
     using Vec = typename Ops::Vec;
     static constexpr int kVectors = Ops::kVectorsInFlight;
 
-    const Group<Ops>& group;
+    Group<Ops>& group;
     const std::uint16_t* escapeIndex;
-    std::uint16_t* indices;  // at the group's first row
     Vec cr;
     Vec four;
     Vec two;
@@ -92,13 +102,32 @@ struct GroupRun {
     Vec y[kVectors];
     int remaining;       // rows that did not stop
     std::int32_t limit;  // the most iterates a row makes
-    // The lanes of each vector that did not stop, kept where escape tests are deferred.
+    std::int32_t end;    // the count by which every row in the run has made the limit
+    // The lanes of each vector that did not stop, and those whose |c| the deferred tests do not
+    // cover, kept where escape tests are deferred.
     int live[kVectors];
+    int wide[kVectors];
+    // Each vector's rows: the index of the first, and the count at which they made their first
+    // test. Only a vector that took the column's next rows starts later than 0.
+    std::uint16_t* out[kVectors];
+    std::int32_t start[kVectors];
+    int doneVectors;  // bit j set once vector j has no live lane, where tests are deferred
+    // The first count at which a vector's rows may have made the limit.
+    std::int32_t firstAtLimit;
 };
 
 template <class Ops>
 typename Ops::Vec RowCi(const GroupRun<Ops>& run, int j) {
     return Ops::Load(run.group.ci + j * Ops::kLanes);
+}
+
+// The index of a row of vector j that escaped at this count: a row that went past its limit
+// before it was taken out of the run stays black, as the limit would have stopped it.
+template <class Ops>
+[[gnu::always_inline]] inline std::uint16_t EscapedIndex(const GroupRun<Ops>& run, int j,
+                                                         std::int32_t count) {
+    const std::int32_t made = count - run.start[j];
+    return made < run.limit ? run.escapeIndex[made] : 0;
 }
 
 // Writes the indices of the lanes of vector j that stopped at this count (escapedIndex where
@@ -109,13 +138,14 @@ template <class Ops>
                                                typename Ops::Mask stopped, std::int32_t count) {
     const int lanes = Ops::Bits(stopped);
     // Exactly 4 stops the iteration but does not count as escaped: black.
-    Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes, Ops::Above(magnitude, run.four),
-                      run.escapeIndex[count]);
+    Ops::StoreEscapes(run.out[j], lanes, Ops::Above(magnitude, run.four),
+                      EscapedIndex(run, j, count));
     run.x[j] = Ops::Retire(run.x[j], stopped);
     run.y[j] = Ops::Retire(run.y[j], stopped);
     run.remaining -= CountLanes<Ops>(lanes);
     if constexpr (Ops::kStepsPerTest > 1) {
         run.live[j] &= ~lanes;
+        run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;
     }
 }
 
@@ -171,8 +201,8 @@ template <class Ops>
         asm("" : "+v"(xx), "+v"(yy));
         const Vec magnitude = Ops::Add(xx, yy);
         // Exactly 4 stops the iteration but does not count as escaped: black.
-        Ops::StoreEscapes(run.indices + j * Ops::kLanes, lanes, Ops::Above(magnitude, run.four),
-                          run.escapeIndex[count]);
+        Ops::StoreEscapes(run.out[j], lanes, Ops::Above(magnitude, run.four),
+                          EscapedIndex(run, j, count));
         run.remaining -= CountLanes<Ops>(lanes);
         // The stopped lanes become NaN, which never escapes again.
         const Mask stopped = Ops::AtLeast(magnitude, run.four);
@@ -283,10 +313,10 @@ bool AnyLive(const GroupRun<Ops>& run, const int (&lanes)[Ops::kVectorsInFlight]
     return any != 0;
 }
 
-// Marks the group's rows live, and returns in wide the lanes whose |c| is not below 2 - 1e-6
-// (or not a number), which the deferred test does not cover.
+// Marks the group's rows live, and wide the lanes whose |c| is not below 2 - 1e-6 (or not a
+// number), which the deferred test does not cover.
 template <class Ops>
-void MarkLiveAndWide(GroupRun<Ops>& run, int (&wide)[Ops::kVectorsInFlight]) {
+void MarkLiveAndWide(GroupRun<Ops>& run) {
     using Vec = typename Ops::Vec;
     // Below (2 - 1e-6)^2.
     const Vec nearFour = Ops::Splat(3.999996);
@@ -297,7 +327,7 @@ void MarkLiveAndWide(GroupRun<Ops>& run, int (&wide)[Ops::kVectorsInFlight]) {
                                                  : (1 << lanesLeft) - 1;
         const Vec ci = RowCi(run, j);
         const Vec square = Ops::Add(Ops::Mul(run.cr, run.cr), Ops::Mul(ci, ci));
-        wide[j] = Ops::Bits(Ops::NotBelow(run.live[j], square, nearFour));
+        run.wide[j] = Ops::Bits(Ops::NotBelow(run.live[j], square, nearFour));
     }
 }
 
@@ -311,16 +341,26 @@ struct CycleWatch {
 
     alignas(64) std::uint64_t x[Group<Ops>::kRows];
     alignas(64) std::uint64_t y[Group<Ops>::kRows];
-    std::int32_t saveAt;
+    // For each vector, the count at which its next save is due, and the first of these.
+    std::int32_t saveAt[Ops::kVectorsInFlight];
+    std::int32_t firstSave;
 
-    // Left unset where no watch runs. Before the first save every bit is one, a NaN, which no
-    // iterate that is a number equals.
+    // Left unset where no watch runs.
     void Arm() {
-        for (int i = 0; i < Group<Ops>::kRows; ++i) {
+        firstSave = kFirstSave;
+        for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+            Forget(j, 0);
+        }
+    }
+    // For vector j's rows, which made their first test at count start. Before their first save
+    // every bit is one, a NaN, which no iterate that is a number equals.
+    void Forget(int j, std::int32_t start) {
+        for (int i = j * Ops::kLanes; i < (j + 1) * Ops::kLanes; ++i) {
             x[i] = ~std::uint64_t{0};
             y[i] = ~std::uint64_t{0};
         }
-        saveAt = kFirstSave;
+        saveAt[j] = start + kFirstSave;
+        firstSave = saveAt[j] < firstSave ? saveAt[j] : firstSave;
     }
     const double* X(int j) const { return reinterpret_cast<const double*>(x) + j * Ops::kLanes; }
     const double* Y(int j) const { return reinterpret_cast<const double*>(y) + j * Ops::kLanes; }
@@ -342,6 +382,7 @@ template <class Ops>
     run.remaining -= CountLanes<Ops>(lanes);
     if constexpr (Ops::kStepsPerTest > 1) {
         run.live[j] &= ~lanes;
+        run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;
     }
 }
 
@@ -350,12 +391,13 @@ template <class Ops>
 // are NaN and never match.
 template <class Ops>
 void WatchCheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int32_t count) {
-    if (count >= watch.saveAt) {
+    // Every vector keeps its rows from the start here: one schedule serves them all.
+    if (count >= watch.firstSave) {
         for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
             Ops::Store(watch.X(j), run.x[j]);
             Ops::Store(watch.Y(j), run.y[j]);
         }
-        watch.saveAt = 2 * count;
+        watch.firstSave = 2 * count;
         return;
     }
     for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
@@ -368,15 +410,25 @@ void WatchCheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int32_t co
 }
 
 // For the kernels that defer their tests: compares the live lanes of a clean snapshot, whose
-// every iterate so far is below 4, with the saved ones, or saves it where a save is due.
+// every iterate so far is below 4, with the saved ones, or saves them where a save is due.
 template <class Ops>
-void WatchCleanSnapshot(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapshot<Ops>& clean) {
-    if (clean.count >= watch.saveAt) {
-        for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+void SaveDue(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapshot<Ops>& clean) {
+    watch.firstSave = run.end;
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        if (clean.count >= watch.saveAt[j]) {
             Ops::Store(watch.X(j), Ops::Load(clean.x + j * Ops::kLanes));
             Ops::Store(watch.Y(j), Ops::Load(clean.y + j * Ops::kLanes));
+            // Twice as far from the rows' start as this save.
+            watch.saveAt[j] = 2 * clean.count - run.start[j];
         }
-        watch.saveAt = 2 * clean.count;
+        watch.firstSave = watch.saveAt[j] < watch.firstSave ? watch.saveAt[j] : watch.firstSave;
+    }
+}
+
+template <class Ops>
+void WatchCleanSnapshot(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapshot<Ops>& clean) {
+    if (clean.count >= watch.firstSave) {
+        SaveDue(run, watch, clean);
         return;
     }
     for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
@@ -388,6 +440,99 @@ void WatchCleanSnapshot(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapsh
     }
 }
 
+// At a clean test, every live row of a vector whose rows have made the limit with all their
+// iterates below 4 is black. They leave the run, in the snapshot too, so that steps redone from
+// it do not count them again.
+template <class Ops>
+void RetireAtLimit(GroupRun<Ops>& run, Snapshot<Ops>& clean) {
+    if (clean.count < run.firstAtLimit) {
+        return;
+    }
+    run.firstAtLimit = run.end;
+    for (int j = 0; j < Ops::kVectorsInFlight; ++j) {
+        const std::int32_t atLimit = run.start[j] + run.limit - 1;
+        if (run.live[j] == 0 || clean.count < atLimit) {
+            run.firstAtLimit =
+                run.live[j] != 0 && atLimit < run.firstAtLimit ? atLimit : run.firstAtLimit;
+            continue;
+        }
+        const typename Ops::Mask lanes = Ops::FromBits(run.live[j]);
+        run.x[j] = Ops::Retire(run.x[j], lanes);
+        run.y[j] = Ops::Retire(run.y[j], lanes);
+        Ops::Store(clean.x + j * Ops::kLanes,
+                   Ops::Retire(Ops::Load(clean.x + j * Ops::kLanes), lanes));
+        Ops::Store(clean.y + j * Ops::kLanes,
+                   Ops::Retire(Ops::Load(clean.y + j * Ops::kLanes), lanes));
+        run.remaining -= CountLanes<Ops>(run.live[j]);
+        run.live[j] = 0;
+        run.doneVectors |= 1 << j;
+    }
+}
+
+// Gives vector j the column's next rows, whose first iterate c the clean snapshot takes as its
+// iterate at its count, tested at the next test, and the registers one step on. Returns false,
+// leaving the rows to a group of their own, where one of them has a c the deferred tests do
+// not cover.
+template <class Ops>
+bool TakeNextRows(GroupRun<Ops>& run, RowFeed& feed, Snapshot<Ops>& clean, int j) {
+    using Vec = typename Ops::Vec;
+    constexpr int kLanes = Ops::kLanes;
+    const int rows = feed.grid.rows - feed.next < kLanes ? feed.grid.rows - feed.next : kLanes;
+    const int lanes = (1 << rows) - 1;
+    // As PrepareGroup: row * step + top, the row number exact as a double.
+    const Vec row =
+        Ops::Add(Ops::Splat(static_cast<double>(feed.next)), Ops::Load(kGroupRowOffsets));
+    const Vec ci =
+        Ops::Add(Ops::Mul(row, Ops::Splat(feed.grid.step)), Ops::Splat(feed.grid.corner.top));
+    const Vec square = Ops::Add(Ops::Mul(run.cr, run.cr), Ops::Mul(ci, ci));
+    if (Ops::Bits(Ops::NotBelow(lanes, square, Ops::Splat(3.999996))) != 0) {
+        return false;
+    }
+    Ops::Store(run.group.ci + j * kLanes, ci);
+    // Lanes past the column's end are NaN, which never stops.
+    const typename Ops::Mask padding = Ops::FromBits(~lanes & ((1 << kLanes) - 1));
+    const Vec x = Ops::Retire(Ops::Add(Ops::Splat(0.0), run.cr), padding);
+    const Vec y = Ops::Retire(Ops::Add(Ops::Splat(0.0), ci), padding);
+    Ops::Store(clean.x + j * kLanes, x);
+    Ops::Store(clean.y + j * kLanes, y);
+    run.y[j] = Ops::Add(Ops::Mul(Ops::Mul(x, run.two), y), ci);
+    run.x[j] = Ops::Add(Ops::Sub(Ops::Mul(x, x), Ops::Mul(y, y)), run.cr);
+    run.out[j] = feed.column + feed.next;
+    for (int i = 0; i < rows; ++i) {
+        run.out[j][i] = 0;  // black unless it escapes
+    }
+    run.start[j] = clean.count;
+    run.live[j] = lanes;
+    run.wide[j] = 0;
+    run.doneVectors &= ~(1 << j);
+    const std::int32_t atLimit = clean.count + run.limit - 1;
+    run.firstAtLimit = atLimit < run.firstAtLimit ? atLimit : run.firstAtLimit;
+    run.remaining += rows;
+    const std::int32_t end = clean.count + run.limit;
+    run.end = end > run.end ? end : run.end;
+    feed.next += rows;
+    return true;
+}
+
+// At a clean test, vectors whose rows are all done take the column's next rows, which start
+// from their first iterate. Nothing is taken once rows a group of their own must take come up.
+template <class Ops>
+void Refill(GroupRun<Ops>& run, RowFeed& feed, CycleWatch<Ops>& watch, Snapshot<Ops>& clean) {
+    if (run.doneVectors == 0 || feed.next >= feed.grid.rows || feed.held) {
+        return;
+    }
+    for (int j = 0; j < Ops::kVectorsInFlight && feed.next < feed.grid.rows; ++j) {
+        if (run.live[j] != 0) {
+            continue;
+        }
+        if (!TakeNextRows(run, feed, clean, j)) {
+            feed.held = true;
+            return;
+        }
+        watch.Forget(j, clean.count);
+    }
+}
+
 // From the exact iterates at count, a test every kStepsPerTest steps, which spares the adders
 // most magnitudes and compares. Where |c| < 2 - 1e-6, once an iterate's magnitude reaches 4
 // every later one reaches 4 or is not a number, rounding included: a clean test proves that no
@@ -395,7 +540,8 @@ void WatchCleanSnapshot(GroupRun<Ops>& run, CycleWatch<Ops>& watch, const Snapsh
 // to the last clean state and redoes the steps up to that test, checked; returns the count
 // after them, or the limit once the group is done.
 template <class Ops, bool kWatch>
-std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int32_t count) {
+std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, RowFeed& feed,
+                            std::int32_t count) {
     constexpr int kSteps = Ops::kStepsPerTest;
     // A test and kSteps steps take 4 kSteps multiplies and 3 kSteps + 2 adds or compares: with
     // 2x as x + x in this many steps, both units have the same work.
@@ -404,7 +550,7 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int
     int clean = 0;  // the snapshot of the last clean test
     Save(run, snapshots[clean], count);
     bool noted = false;
-    for (; count + kSteps < run.limit; count += kSteps) {
+    for (; count + kSteps < run.end; count += kSteps) {
         Save(run, snapshots[clean ^ 1], count);
         noted = NotingStep(run);
         if (__builtin_expect(noted, 0)) {
@@ -413,8 +559,10 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int
         clean ^= 1;
         if constexpr (kWatch) {
             WatchCleanSnapshot(run, watch, snapshots[clean]);
+            RetireAtLimit(run, snapshots[clean]);
+            Refill(run, feed, watch, snapshots[clean]);
             if (run.remaining == 0) {
-                return run.limit;
+                return run.end;
             }
         }
 #pragma GCC unroll 8
@@ -424,34 +572,33 @@ std::int32_t DeferredBlocks(GroupRun<Ops>& run, CycleWatch<Ops>& watch, std::int
     }
     // Fewer than kSteps counts are left, or a test was not clean: checked.
     if (!noted && !NotingStep(run)) {
-        CheckedSteps(run, count + 1, run.limit);
-        return run.limit;
+        CheckedSteps(run, count + 1, run.end);
+        return run.end;
     }
     Restore(run, snapshots[clean]);
-    return CheckedSteps(run, snapshots[clean].count, count + 1) ? count + 1 : run.limit;
+    return CheckedSteps(run, snapshots[clean].count, count + 1) ? count + 1 : run.end;
 }
 
 // Checked steps while a wide lane lives and until no row stopped for a few steps, as in the
 // first steps, where many rows stop; deferred tests between.
 template <class Ops, bool kWatch>
-void DeferredSteps(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
+void DeferredSteps(GroupRun<Ops>& run, CycleWatch<Ops>& watch, RowFeed& feed) {
     // Steps with no row stopped before the first deferred test, and after a test that was not
     // clean, where more rows are likely to stop soon.
     constexpr int kFirstQuietSteps = 8;
     constexpr int kLaterQuietSteps = 16;
-    int wide[Ops::kVectorsInFlight];
-    MarkLiveAndWide(run, wide);
+    MarkLiveAndWide(run);
     int quietSteps = kFirstQuietSteps;
-    for (std::int32_t count = 0; count < run.limit; quietSteps = kLaterQuietSteps) {
-        for (int quiet = 0; quiet < quietSteps || AnyLive(run, wide); ++count) {
+    for (std::int32_t count = 0; count < run.end; quietSteps = kLaterQuietSteps) {
+        for (int quiet = 0; quiet < quietSteps || AnyLive(run, run.wide); ++count) {
             const int before = run.remaining;
-            if (count == run.limit || !CheckedSteps(run, count, count + 1)) {
+            if (count == run.end || !CheckedSteps(run, count, count + 1)) {
                 return;
             }
             quiet = run.remaining == before ? quiet + 1 : 0;
         }
-        if (count < run.limit) {
-            count = DeferredBlocks<Ops, kWatch>(run, watch, count);
+        if (count < run.end) {
+            count = DeferredBlocks<Ops, kWatch>(run, watch, feed, count);
         }
     }
 }
@@ -466,7 +613,7 @@ void CheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
     for (std::int32_t count = 0;;) {
         for (int step = 0; step < (kWatch ? kWatchSteps : 1); ++step, ++count) {
             CheckedStep(run, count);
-            if (run.remaining == 0 || count + 1 == run.limit) {
+            if (run.remaining == 0 || count + 1 == run.end) {
                 return;
             }
         }
@@ -476,14 +623,31 @@ void CheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
     }
 }
 
-// Iterates the rows of one group in step; indices points at the group's first row.
+// Iterates the rows of one group in step; indices points at the group's first row. Where kWatch
+// and tests are deferred, vectors whose rows are done take the feed's next rows.
 template <class Ops, bool kWatch>
-void IterateGroup(const Group<Ops>& group, double crValue, std::int32_t limit,
-                  const std::uint16_t* escapeIndex, std::uint16_t* indices) {
+void IterateGroup(Group<Ops>& group, double crValue, std::int32_t limit,
+                  const std::uint16_t* escapeIndex, std::uint16_t* indices, RowFeed& feed) {
     constexpr int kVectors = Ops::kVectorsInFlight;
-    GroupRun<Ops> run{group,           escapeIndex,     indices, Ops::Splat(crValue),
-                      Ops::Splat(4.0), Ops::Splat(2.0), {},      {},
-                      group.rows,      limit,           {}};
+    GroupRun<Ops> run{group,
+                      escapeIndex,
+                      Ops::Splat(crValue),
+                      Ops::Splat(4.0),
+                      Ops::Splat(2.0),
+                      {},
+                      {},
+                      group.rows,
+                      limit,
+                      limit,
+                      {},
+                      {},
+                      {},
+                      {},
+                      0,
+                      limit - 1};
+    for (int j = 0; j < kVectors; ++j) {
+        run.out[j] = indices + j * Ops::kLanes;
+    }
     // Kept opaque so that the compiler does not turn 2x back into x + x: the adder is the
     // busier unit, and the product is exactly the sum.
     asm("" : "+v"(run.two));
@@ -503,7 +667,7 @@ void IterateGroup(const Group<Ops>& group, double crValue, std::int32_t limit,
         watch.Arm();
     }
     if constexpr (Ops::kStepsPerTest > 1) {
-        DeferredSteps<Ops, kWatch>(run, watch);
+        DeferredSteps<Ops, kWatch>(run, watch, feed);
     } else {
         CheckedRun<Ops, kWatch>(run, watch);
     }
@@ -516,14 +680,16 @@ template <class Ops, bool kWatch>
 void ComputeGroups(const ColumnGrid& grid, std::int32_t column, const std::uint16_t* escapeIndex,
                    std::uint16_t* indices) {
     const double cr = static_cast<double>(column) * grid.step + grid.corner.left;
-    for (std::int32_t first = 0; first < grid.rows; first += Group<Ops>::kRows) {
+    for (std::int32_t first = 0; first < grid.rows;) {
         Group<Ops> group;
         PrepareGroup(group, grid, first);
         // Rows that never escape keep index 0, black.
         for (int i = 0; i < group.rows; ++i) {
             indices[first + i] = 0;
         }
-        IterateGroup<Ops, kWatch>(group, cr, grid.iterations, escapeIndex, indices + first);
+        RowFeed feed{grid, indices, first + group.rows};
+        IterateGroup<Ops, kWatch>(group, cr, grid.iterations, escapeIndex, indices + first, feed);
+        first = feed.next;
     }
 }
 

@@ -74,6 +74,10 @@ const ImageCase kImages[] = {
     {"Valley1e-10At10000", SquareGrid(-0.7436438870500, 0.1318259042500, 1e-10, 83, 10000)},
     {"Zoom1e-14At1000", SquareGrid(-0.4987e-14, 0.99999999999999501, 1e-14, 131, 1000)},
     {"StopsAtEveryCountAt1000", ColumnGrid{kNeckStrip.corner, kNeckStrip.step, 2, 1009, 1000}},
+    // Down the real axis past the tip at -2, where |c| nears 2, and columns that are not numbers.
+    {"TipColumnsAt10000", ColumnGrid{Corner{-2.0 - 1e-7, -1.25}, 2.5 / 997, 3, 997, 10000}},
+    {"NaNTopAt1000", SquareGrid(-2.0, kNaN, 2.5, 23, 1000)},
+    {"InfiniteSideAt1000", SquareGrid(-2.0, -1.25, kInfinity, 23, 1000)},
 };
 
 // The reference of each image is computed once, however many engines compare with it.
