@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -286,7 +288,11 @@ TEST_F(CommandSurfaceTest, CapAndNumShowWhileTheirLocksAreOn) {
     lockKeys.state = {false, true};
     EXPECT_EVENTUALLY(panes.NumPane() == "NUM");
     EXPECT_EQ(panes.CapsPane(), "");
-    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 3);
+    // Three panes show; the one that tells of a picture past the precision is hidden.
+    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                            [](const QLabel* label) { return !label->isHidden(); }),
+              3);
 }
 
 TEST_F(CommandSurfaceTest, ViewMenuHidesAndShowsTheBarsWithCheckMarks) {
