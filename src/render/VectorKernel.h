@@ -93,6 +93,29 @@ struct GroupRun {
     using Vec = typename Ops::Vec;
     static constexpr int kVectors = Ops::kVectorsInFlight;
 
+    // The iterates, and what only the deferring kernels use, are set where they are needed:
+    // the narrow kernels' groups are small, and each store here counts.
+    GroupRun(Group<Ops>& rows, const std::uint16_t* table, std::uint16_t* indices, double crValue,
+             std::int32_t rowLimit)
+        : group(rows),
+          escapeIndex(table),
+          cr(Ops::Splat(crValue)),
+          four(Ops::Splat(4.0)),
+          two(Ops::Splat(2.0)),
+          remaining(rows.rows),
+          limit(rowLimit),
+          end(rowLimit),
+          doneVectors(0),
+          firstAtLimit(rowLimit - 1) {
+        // Only the deferring kernels give a vector further rows; the others' rows follow the
+        // first vector's.
+        constexpr int kOwnRows = Ops::kStepsPerTest > 1 ? kVectors : 1;
+        for (int j = 0; j < kOwnRows; ++j) {
+            out[j] = indices + j * Ops::kLanes;
+            start[j] = 0;
+        }
+    }
+
     Group<Ops>& group;
     const std::uint16_t* escapeIndex;
     Vec cr;
@@ -201,8 +224,10 @@ template <class Ops>
         asm("" : "+v"(xx), "+v"(yy));
         const Vec magnitude = Ops::Add(xx, yy);
         // Exactly 4 stops the iteration but does not count as escaped: black.
-        Ops::StoreEscapes(run.out[j], lanes, Ops::Above(magnitude, run.four),
-                          EscapedIndex(run, j, count));
+        // These kernels take no further rows: every vector's rows follow the first's and start
+        // at 0.
+        Ops::StoreEscapes(run.out[0] + j * Ops::kLanes, lanes, Ops::Above(magnitude, run.four),
+                          run.escapeIndex[count]);
         run.remaining -= CountLanes<Ops>(lanes);
         // The stopped lanes become NaN, which never escapes again.
         const Mask stopped = Ops::AtLeast(magnitude, run.four);
@@ -606,7 +631,7 @@ void DeferredSteps(GroupRun<Ops>& run, CycleWatch<Ops>& watch, RowFeed& feed) {
 // Checked steps of every vector until every row stopped or the limit; where kWatch, the rows
 // are compared with saved iterates every kWatchSteps steps.
 template <class Ops, bool kWatch>
-void CheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
+[[gnu::always_inline]] inline void CheckedRun(GroupRun<Ops>& run, CycleWatch<Ops>& watch) {
     constexpr int kWatchSteps = 8;
     // As one loop rather than CheckedSteps, which keeps the narrower kernels' iterates in
     // registers and their ci loads in memory.
@@ -629,25 +654,7 @@ template <class Ops, bool kWatch>
 void IterateGroup(Group<Ops>& group, double crValue, std::int32_t limit,
                   const std::uint16_t* escapeIndex, std::uint16_t* indices, RowFeed& feed) {
     constexpr int kVectors = Ops::kVectorsInFlight;
-    GroupRun<Ops> run{group,
-                      escapeIndex,
-                      Ops::Splat(crValue),
-                      Ops::Splat(4.0),
-                      Ops::Splat(2.0),
-                      {},
-                      {},
-                      group.rows,
-                      limit,
-                      limit,
-                      {},
-                      {},
-                      {},
-                      {},
-                      0,
-                      limit - 1};
-    for (int j = 0; j < kVectors; ++j) {
-        run.out[j] = indices + j * Ops::kLanes;
-    }
+    GroupRun<Ops> run(group, escapeIndex, indices, crValue, limit);
     // Kept opaque so that the compiler does not turn 2x back into x + x: the adder is the
     // busier unit, and the product is exactly the sum.
     asm("" : "+v"(run.two));
