@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,12 +9,13 @@
 #include <vector>
 
 #include "ColumnGrid.h"
-#include "platform/drawing/LargePages.h"
 
 // Computes the palette indices of an image column by column, in SIMD lanes down each column
 // and on several threads, giving exactly the indices of the plain per-pixel loop. Helper
 // threads compute columns ahead; the caller takes them in order and may stop at any column.
 class ColumnEngine {
+    struct JobSlot;  // one job's grid and buffers
+
 public:
     // Automatic: the one TESSARON_KERNEL names (auto, avx512, avx2 or sse2), or the widest
     // the processor runs.
@@ -27,6 +27,9 @@ public:
     explicit ColumnEngine(int threads = 0);
     // Forces a kernel; throws std::runtime_error when the processor cannot run it.
     ColumnEngine(int threads, Kernel kernel);
+    // Computes with the given kernel function (its kind is Automatic): for trying the
+    // scheduling with a kernel that stands still where a test wants it to.
+    ColumnEngine(int threads, ColumnKernel kernel);
     ColumnEngine(const ColumnEngine&) = delete;
     ColumnEngine& operator=(const ColumnEngine&) = delete;
     ~ColumnEngine();
@@ -38,7 +41,8 @@ public:
     int ThreadCount() const { return static_cast<int>(m_helpers.size()) + 1; }
     Kernel ActiveKernel() const { return m_kernelKind; }
 
-    // One image in progress. Destroying it stops the work: columns not taken are dropped.
+    // One image in progress. Destroying it stops the work at once: columns not taken are
+    // dropped, and a helper still at a column finishes it into buffers no later job uses.
     class Job {
     public:
         Job(const Job&) = delete;
@@ -46,20 +50,29 @@ public:
         ~Job();
 
         // The indices of the next column, rows top to bottom, valid until the job ends.
-        // While a helper is still computing it, the caller computes other columns or waits.
+        // While a helper is still computing it, the caller computes other columns or waits;
+        // a helper that takes much longer than a column should is not waited for: the caller
+        // computes the column again itself.
         std::span<const std::uint16_t> NextColumn();
 
     private:
         friend class ColumnEngine;
-        explicit Job(ColumnEngine& engine) : m_engine(engine) {}
+        Job(ColumnEngine& engine, JobSlot& slot) : m_engine(engine), m_slot(slot) {}
 
         ColumnEngine& m_engine;
+        JobSlot& m_slot;
         std::int32_t m_nNext = 0;
     };
 
     // Starts computing the grid's columns; one job at a time (std::logic_error otherwise). A
     // limit outside 100..1,000,000 is taken as 100.
     Job Start(const ColumnGrid& grid);
+
+    // Lends the helper threads to other work: each helper that comes runs eachHelper while the
+    // calling thread runs onCaller, which must get the work done whether or not any helper
+    // comes. Returns once onCaller has and no helper runs eachHelper any more. Not while a job
+    // runs (std::logic_error).
+    void Share(const std::function<void()>& eachHelper, const std::function<void()>& onCaller);
 
     // Readies the buffers for a grid of this size on a thread of its own, faulting their pages
     // in, then runs alsoThen there; the caller goes on meanwhile (showing a window, say), and
@@ -72,34 +85,34 @@ private:
     void StartHelpers(int count);
     void StopHelpers();
     void RunHelper();
-    void HelpWithJob();
+    void Serve(JobSlot& slot);
     // Computes the next column nobody has claimed; false when there is none left.
-    bool ComputeUnclaimedColumn();
-    std::span<const std::uint16_t> TakeColumn(std::int32_t column);
-    void StopJob();
-    void SizeBuffers(std::size_t columns, std::size_t rows);
-    void BuildEscapeIndex(std::int32_t limit);
+    bool ComputeUnclaimedColumn(JobSlot& slot);
+    std::span<const std::uint16_t> TakeColumn(JobSlot& slot, std::int32_t column);
+    // Waits for a claimed column as long as a running helper would take; false when it did not
+    // come in that time.
+    bool AwaitClaimedColumn(const JobSlot& slot, std::int32_t column) const;
+    std::span<const std::uint16_t> ComputeAgain(JobSlot& slot, std::int32_t column);
+    // A slot no helper is in, one with room for this many indices where there is one.
+    JobSlot& FreeSlot(std::size_t indices);
+    void Publish(JobSlot& slot);
+    void Withdraw();
+    void StopJob(JobSlot& slot);
 
     Kernel m_kernelKind;
     ColumnKernel m_kernel;
-    // For the limit of the last job: rebuilt only when a job brings another.
-    std::vector<std::uint16_t> m_escapeIndex;
+    // Where the machine has processors to spare, waits spin a while before they sleep.
+    bool m_bSpin;
 
-    // Fixed while a job runs.
-    ColumnGrid m_grid;
-    // Column after column; new parts are left unfilled, as every column is written before it is
-    // read.
-    std::vector<std::uint16_t, platform::LargePageAllocator<std::uint16_t>> m_indices;
-    std::unique_ptr<std::atomic<std::int32_t>[]> m_columnReady;
-    std::size_t m_nReadyCapacity = 0;
+    // Each job's grid and buffers; a helper late with a column of an ended job keeps its slot
+    // out of use until it is done, so that the next job need not wait for it.
+    std::vector<std::unique_ptr<JobSlot>> m_slots;
+    std::atomic<JobSlot*> m_current{nullptr};
 
-    std::atomic<std::int32_t> m_nNextToClaim{0};
-    std::atomic<bool> m_bStopping{false};
-
-    // The job in hand, (serial << 1) | running: helpers wait for it to change, spinning a while
-    // first, so that a job soon after another finds them awake.
+    // The work in hand, (serial << 1) | running: helpers wait for it to change, spinning a
+    // while first where there are processors to spare, so that a job soon after another finds
+    // them awake.
     std::atomic<std::uint32_t> m_jobState{0};
-    std::atomic<int> m_nHelpersInJob{0};  // StopJob waits for it to drop to 0
     std::atomic<bool> m_bShuttingDown{false};
     bool m_bActive = false;  // only the engine's owner starts and stops jobs
     std::vector<std::thread> m_helpers;

@@ -2,11 +2,13 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "ReferenceImage.h"
 #include "platform/process/ProcessorCount.h"
@@ -199,6 +201,95 @@ TEST(ColumnEngine, AJobAfterItsBuffersWerePreparedGivesTheSameImage) {
     const ColumnGrid larger = SquareGrid(-2.0, -1.25, 2.5, 409);
     EXPECT_EQ(FirstDifference(EngineIndices(engine, larger), ReferenceIndices(larger), larger.rows),
               "");
+}
+
+// A kernel that writes column * 7 + row, and holds every thread but the test's own at its
+// first column until released: a helper that has lost its processor.
+struct StandingHelper {
+    static inline std::thread::id caller;
+    static inline std::atomic<int> held{0};
+    static inline std::atomic<bool> released{false};
+
+    static void Kernel(const ColumnGrid& grid, std::int32_t column, const std::uint16_t*,
+                       std::uint16_t* indices) {
+        if (std::this_thread::get_id() != caller) {
+            held.fetch_add(1);
+            held.notify_all();
+            released.wait(false);
+        }
+        for (std::int32_t v = 0; v < grid.rows; ++v) {
+            indices[v] = static_cast<std::uint16_t>(column * 7 + v);
+        }
+    }
+
+    StandingHelper() {
+        caller = std::this_thread::get_id();
+        held = 0;
+        released = false;
+    }
+    ~StandingHelper() { Release(); }
+    static void Release() {
+        released = true;
+        released.notify_all();
+    }
+};
+
+std::string FirstWrongColumn(ColumnEngine& engine, const ColumnGrid& grid,
+                             const std::function<void()>& afterStart = {}) {
+    ColumnEngine::Job job = engine.Start(grid);
+    if (afterStart) {
+        afterStart();
+    }
+    for (std::int32_t u = 0; u < grid.columns; ++u) {
+        const std::span<const std::uint16_t> column = job.NextColumn();
+        for (std::int32_t v = 0; v < grid.rows; ++v) {
+            if (column[static_cast<std::size_t>(v)] != u * 7 + v) {
+                return "column " + std::to_string(u) + " row " + std::to_string(v);
+            }
+        }
+    }
+    return "";
+}
+
+TEST(ColumnEngine, NeitherTheColumnsNorTheJobsEndWaitForAHelperThatStandsStill) {
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 40);
+    ColumnEngine engine(2, &StandingHelper::Kernel);
+    const StandingHelper standing;
+    // The helper claims the first column and stands there; the caller computes it again.
+    EXPECT_EQ(FirstWrongColumn(engine, grid, [] { StandingHelper::held.wait(0); }), "");
+    // The job has ended with the helper still at its column, and the next does not wait.
+    EXPECT_EQ(FirstWrongColumn(engine, grid), "");
+    EXPECT_EQ(StandingHelper::held.load(), 1);
+    StandingHelper::Release();
+    EXPECT_EQ(FirstWrongColumn(engine, grid), "");
+}
+
+TEST(ColumnEngine, SharesItsHelpersAndEndsOnceEachHasLeftTheWork) {
+    ColumnEngine engine(4);
+    std::atomic<int> arrived{0};
+    std::atomic<int> inside{0};
+    std::atomic<bool> open{false};
+    engine.Share(
+        [&] {
+            ++inside;
+            arrived.fetch_add(1);
+            arrived.notify_all();
+            open.wait(false);
+            --inside;
+        },
+        [&] {
+            for (int seen = arrived.load(); seen < 3; seen = arrived.load()) {
+                arrived.wait(seen);
+            }
+            open = true;
+            open.notify_all();
+        });
+    EXPECT_EQ(inside.load(), 0);
+    // Columns after the shared work.
+    const ColumnGrid grid = SquareGrid(-2.0, -1.25, 2.5, 60);
+    EXPECT_EQ(FirstDifference(EngineIndices(engine, grid), ReferenceIndices(grid), grid.rows), "");
+    ColumnEngine::Job job = engine.Start(grid);
+    EXPECT_THROW(engine.Share([] {}, [] {}), std::logic_error);
 }
 
 TEST(ColumnEngine, RefusesAColumnBeyondTheImage) {
