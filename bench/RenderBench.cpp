@@ -1,15 +1,21 @@
 // The plain per-pixel loop against the column engine, with every kernel the machine runs, on one
 // thread and on all threads, for the 2000 x 2000 whole set and a 2000 x 2000 region inside the
-// set; then the speed-ups and, per kernel, the time against the machine's limit for it. Then the
-// widest kernel at higher iteration limits, inside the set, on the whole set and in seahorse
-// valley, against the plain loop at the same limit.
+// set; then the speed-ups and, per kernel, the time against the machine's limit for it; then
+// jobs inside the set on all threads of a busy machine, one busy loop on every third processor.
+// Then the widest kernel at higher iteration limits, inside the set, on the whole set and in
+// seahorse valley, against the plain loop at the same limit.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -74,6 +80,15 @@ double PlainIterations(const ColumnGrid& grid) {
     return total;
 }
 
+void EngineImage(ColumnEngine& engine, const ColumnGrid& grid, std::vector<std::uint16_t>& image) {
+    ColumnEngine::Job job = engine.Start(grid);
+    auto out = image.begin();
+    for (std::int32_t u = 0; u < grid.columns; ++u) {
+        const std::span<const std::uint16_t> column = job.NextColumn();
+        out = std::copy(column.begin(), column.end(), out);
+    }
+}
+
 // The clock of this core in cycles a second, from a chain of dependent integer additions, one
 // a cycle; the fastest of several runs.
 double MeasuredClock() {
@@ -97,13 +112,25 @@ double MeasuredClock() {
     return best;
 }
 
-void EngineImage(ColumnEngine& engine, const ColumnGrid& grid, std::vector<std::uint16_t>& image) {
-    ColumnEngine::Job job = engine.Start(grid);
-    auto out = image.begin();
-    for (std::int32_t u = 0; u < grid.columns; ++u) {
-        const std::span<const std::uint16_t> column = job.NextColumn();
-        out = std::copy(column.begin(), column.end(), out);
+// The clock of one core while every other thread runs the kernel inside the set: the clock
+// all cores keep together, below the one-core clock.
+double MeasuredClockUnderLoad(Kernel kernel, int threads) {
+    if (threads < 2) {
+        return MeasuredClock();
     }
+    std::atomic<bool> done{false};
+    std::thread load([&done, kernel, threads] {
+        ColumnEngine engine(threads - 1, kernel);
+        std::vector<std::uint16_t> image(static_cast<std::size_t>(kSize) * kSize);
+        while (!done.load()) {
+            EngineImage(engine, kScenes[1].grid, image);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // every thread at work
+    const double clock = MeasuredClock();
+    done = true;
+    load.join();
+    return clock;
 }
 
 void CountPixels(benchmark::State& state, const ColumnGrid& grid) {
@@ -168,12 +195,20 @@ void PrintRatios(const bench::FiguresReporter& reporter, Kernel kernel, int thre
 
 // One line per kernel, thread count and region: the best time against the limit, the time
 // the machine's adders and multipliers need for the plain loop's iterations at the kernel's
-// width, two vector multiplies and two vector adds a cycle, four of each an iteration.
-void PrintLimits(const bench::FiguresReporter& reporter, const std::vector<int>& counts,
-                 double clock) {
-    std::printf("\nClock %.2f GHz (dependent additions)\n", clock / 1e9);
+// width, two vector multiplies and two vector adds a cycle, four of each an iteration, at the
+// clock of one core for one thread and at the clock all cores keep running the kernel for more.
+void PrintLimits(const bench::FiguresReporter& reporter, const std::vector<int>& counts) {
+    const double oneCore = MeasuredClock();
+    std::printf("\nClock %.2f GHz on one core (dependent additions)\n", oneCore / 1e9);
     for (const KernelInfo& info : kKernels) {
+        if (!ColumnEngine::ProcessorRuns(info.kernel)) {
+            continue;
+        }
+        const double allCores = MeasuredClockUnderLoad(info.kernel, counts.back());
+        std::printf("Clock %.2f GHz with the %s kernel on every thread\n", allCores / 1e9,
+                    ColumnEngine::KernelName(info.kernel));
         for (const int threads : counts) {
+            const double clock = threads == 1 ? oneCore : allCores;
             for (const Scene& scene : kScenes) {
                 const double best = reporter.Of(EngineName(scene, info.kernel, threads)).best;
                 if (best == 0) {
@@ -252,6 +287,67 @@ void PrintDepth(const bench::FiguresReporter& reporter, const std::vector<int>& 
     }
 }
 
+// Spins on one processor until told to stop.
+class BusyLoop {
+public:
+    explicit BusyLoop(int processor)
+        : m_thread([this] {
+              while (!m_bStop.load(std::memory_order_relaxed)) {
+              }
+          }) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        pthread_setaffinity_np(m_thread.native_handle(), sizeof one, &one);
+    }
+    ~BusyLoop() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    BusyLoop(const BusyLoop&) = delete;
+    BusyLoop& operator=(const BusyLoop&) = delete;
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+// Jobs inside the set on every thread while a busy loop holds every third processor the
+// process may use: the 10th, 50th and 90th percentile of their times.
+void PrintBusyMachine(Kernel kernel, int threads) {
+    constexpr int kJobs = 100;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    sched_getaffinity(0, sizeof usable, &usable);
+    std::vector<std::unique_ptr<BusyLoop>> loops;
+    for (int cpu = 0, seen = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &usable) && seen++ % 3 == 0) {
+            loops.push_back(std::make_unique<BusyLoop>(cpu));
+        }
+    }
+    ColumnEngine engine(threads, kernel);
+    const ColumnGrid grid = kScenes[1].grid;
+    std::vector<std::uint16_t> image(static_cast<std::size_t>(grid.columns) * grid.rows);
+    EngineImage(engine, grid, image);
+    std::vector<double> times;
+    for (int job = 0; job < kJobs; ++job) {
+        const auto start = std::chrono::steady_clock::now();
+        EngineImage(engine, grid, image);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&times](double share) {
+        return times[static_cast<std::size_t>(share * (static_cast<double>(times.size()) - 1))];
+    };
+    std::printf(
+        "\n%zu busy loops\nsummary: engine kernel=%s threads=%d region=inside load=busy "
+        "p10_ms=%.2f p50_ms=%.2f p90_ms=%.2f\n",
+        loops.size(), ColumnEngine::KernelName(kernel), engine.ThreadCount(), at(0.1), at(0.5),
+        at(0.9));
+}
+
 void Register(benchmark::internal::Benchmark* run, int repetitions) {
     bench::ReportBest(run)
         ->UseRealTime()
@@ -308,7 +404,8 @@ int main(int argc, char** argv) {
     bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter, ColumnEngine(1).ActiveKernel(), threads);
-    PrintLimits(reporter, counts, MeasuredClock());
+    PrintLimits(reporter, counts);
+    PrintBusyMachine(ColumnEngine(1).ActiveKernel(), threads);
     PrintDepth(reporter, counts);
     benchmark::Shutdown();
     return 0;
