@@ -1,7 +1,8 @@
 #pragma once
 
 // What every benchmark program shares: repetitions reported by their statistics with the best
-// among them, and a reporter that keeps each benchmark's best and median for the summary lines.
+// among them, and a reporter that keeps each benchmark's best, median and worst for the summary
+// lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,19 +17,27 @@ inline double Best(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 
-// Shows the benchmark by its statistics over the repetitions alone, the best among them.
+inline double Worst(const std::vector<double>& times) {
+    return *std::max_element(times.begin(), times.end());
+}
+
+// Shows the benchmark by its statistics over the repetitions alone, the best and the worst
+// among them.
 inline benchmark::internal::Benchmark* ReportBest(benchmark::internal::Benchmark* run) {
-    return run->ComputeStatistics("best", Best)->DisplayAggregatesOnly(true);
+    return run->ComputeStatistics("best", Best)
+        ->ComputeStatistics("worst", Worst)
+        ->DisplayAggregatesOnly(true);
 }
 
 struct Figures {
     double best = 0.0;
     double median = 0.0;
+    double worst = 0.0;
     double computeMedian = 0.0;
 };
 
-// Prints the usual table and keeps each benchmark's best and median in milliseconds, with the
-// median of its counter compute_ms where it has one; a benchmark that did not run has zeros.
+// Prints the usual table and keeps each benchmark's best, median and worst in milliseconds, with
+// the median of its counter compute_ms where it has one; a benchmark that did not run has zeros.
 class FiguresReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -42,6 +51,8 @@ public:
             Figures& figures = m_figures[run.run_name.function_name];
             if (run.aggregate_name == "best") {
                 figures.best = ms;
+            } else if (run.aggregate_name == "worst") {
+                figures.worst = ms;
             } else if (run.aggregate_name == "median") {
                 figures.median = ms;
                 const auto compute = run.counters.find("compute_ms");

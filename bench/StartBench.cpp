@@ -1,7 +1,8 @@
 // From start to the first full image: the program started on a 2000 x 2000 document of the
 // whole set, on one thread and on all threads, until its first render has ended with the image
-// on the screen. It needs an X server (DISPLAY). The image is checked where the window shows it;
-// the render's end is when the program answers a request on its socket sent after that, since
+// on the screen; then on all threads in a window that shows the whole image. It needs an X
+// server (DISPLAY) with a screen larger than the image. The image is checked where the window shows
+// it; the render's end is when the program answers a request on its socket sent after that, since
 // it handles nothing else while it renders.
 #include <signal.h>
 #include <spawn.h>
@@ -93,20 +94,34 @@ private:
     xcb_window_t m_root = 0;
 };
 
-// Image columns and rows the default window shows whole, away from its scroll bars: the last
-// of them to be drawn tells that the window shows its part of the image.
-constexpr int kProbeColumn = 560;
-constexpr int kProbeTop = 250;
 constexpr int kProbeRows = 100;
+
+// The window a start shows, and a column of the image, with the first of the probe's rows, that
+// it shows whole, away from its scroll bars: the last of them to be drawn tells that the window
+// shows its part of the image.
+struct WindowKind {
+    const char* name;
+    std::vector<std::string> options;  // the window's size, on the command line
+    int probeColumn;
+    int probeTop;
+};
+
+const WindowKind kDefaultWindow{"default", {}, 560, 250};
+// The screen takes a window larger than the image, with the bars above and below it.
+const WindowKind kFullWindow{"full", {"-geometry", "2100x2300+0+0"}, 1995, 1850};
 
 class StartRig {
 public:
-    StartRig() : m_expected(outputbench::WholeSetImage()) {
+    explicit StartRig(const WindowKind& window)
+        : m_window(window), m_expected(outputbench::WholeSetImage()) {
         mkdir(m_workspace.File("runtime").c_str(), 0700);
         for (int v = 0; v < kProbeRows; ++v) {
-            m_probe.push_back(m_expected.Row(kProbeTop + v)[kProbeColumn] & 0x00FFFFFF);
+            m_probe.push_back(m_expected.Row(m_window.probeTop + v)[m_window.probeColumn] &
+                              0x00FFFFFF);
         }
     }
+
+    const WindowKind& Window() const { return m_window; }
 
     // One start: milliseconds from the spawn to the end of the first render.
     double Run(int threads) {
@@ -117,12 +132,17 @@ public:
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
-        const std::string document = m_workspace.Document();
-        const char* argv[] = {TESSARON_PROGRAM, document.c_str(), nullptr};
+        std::vector<std::string> arguments{TESSARON_PROGRAM};
+        arguments.insert(arguments.end(), m_window.options.begin(), m_window.options.end());
+        arguments.push_back(m_workspace.Document());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         const auto start = Clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, TESSARON_PROGRAM, nullptr, nullptr, const_cast<char**>(argv),
-                        envp.data()) != 0) {
+        if (posix_spawn(&pid, TESSARON_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) {
             throw std::runtime_error("cannot start tessaron");
         }
         const std::optional<double> ms = AwaitFirstImage(start);
@@ -160,8 +180,10 @@ private:
         // The image starts at most 40 pixels right of the window's left and 150 below its top.
         const int width = 41;
         const int height = 150 + kProbeRows;
+        const int column = m_window.probeColumn;
+        const int top = m_window.probeTop;
         const std::vector<std::uint32_t> area =
-            m_display.Pixels(window, kProbeColumn, kProbeTop, width, height);
+            m_display.Pixels(window, column, top, width, height);
         for (int x = 0; area.size() == static_cast<std::size_t>(width * height) && x < width; ++x) {
             for (int y = 0; y + kProbeRows <= height; ++y) {
                 bool same = true;
@@ -169,7 +191,7 @@ private:
                     same = area[static_cast<std::size_t>((y + v) * width + x)] == m_probe[v];
                 }
                 if (same) {
-                    m_origin = std::pair(kProbeColumn + x, kProbeTop + y);
+                    m_origin = std::pair(column + x, top + y);
                     return m_origin;
                 }
             }
@@ -216,6 +238,7 @@ private:
         return outputbench::MillisecondsSince(start);
     }
 
+    const WindowKind& m_window;
     Workspace m_workspace;
     Display m_display;
     platform::Bitmap m_expected;
@@ -223,20 +246,25 @@ private:
     std::optional<std::pair<int, int>> m_origin;
 };
 
-std::string Name(int threads) {
-    return "Start/threads:" + std::to_string(threads);
+std::string Name(const WindowKind& window, int threads) {
+    return std::string("Start/") + window.name + "/threads:" + std::to_string(threads);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    StartRig rig;
+    StartRig inDefault(kDefaultWindow);
+    StartRig inFull(kFullWindow);
     const int all = ColumnEngine(0).ThreadCount();
-    const std::vector<int> counts = all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
-    for (const int threads : counts) {
-        rig.Run(threads);  // the first start finds the image in the window
-        outputbench::Register(Name(threads), [&rig, threads] {
-            return outputbench::Timing{rig.Run(threads), 0.0};
+    std::vector<std::pair<StartRig*, int>> runs{{&inDefault, 1}};
+    if (all > 1) {
+        runs.emplace_back(&inDefault, all);
+    }
+    runs.emplace_back(&inFull, all);
+    for (const auto& [rig, threads] : runs) {
+        rig->Run(threads);  // the first start finds the image in the window
+        outputbench::Register(Name(rig->Window(), threads), [rig, threads] {
+            return outputbench::Timing{rig->Run(threads), 0.0};
         });
     }
     benchmark::Initialize(&argc, argv);
@@ -246,10 +274,12 @@ int main(int argc, char** argv) {
     bench::FiguresReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const int threads : counts) {
-        const bench::Figures start = reporter.Of(Name(threads));
-        std::printf("summary: start threads=%d best_ms=%.1f median_ms=%.1f\n", threads, start.best,
-                    start.median);
+    for (const auto& [rig, threads] : runs) {
+        const bench::Figures start = reporter.Of(Name(rig->Window(), threads));
+        const std::string window =
+            rig == &inFull ? std::string(" window=") + rig->Window().name : std::string();
+        std::printf("summary: start%s threads=%d best_ms=%.1f median_ms=%.1f max_ms=%.1f\n",
+                    window.c_str(), threads, start.best, start.median, start.worst);
     }
     benchmark::Shutdown();
     return 0;

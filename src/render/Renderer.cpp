@@ -98,6 +98,14 @@ private:
     int m_nShown = 0;
 };
 
+// What comes before each column: the services are told, and Esc is polled; true to stop.
+bool StopBeforeColumn(const RenderServices& services) {
+    if (services.beforeColumn) {
+        services.beforeColumn();
+    }
+    return UserPressedEscape(services.keys);
+}
+
 // Computes the columns from the left into image, polling Esc before each, and copies the
 // finished columns onto columnCopies, when there is one, whenever a frame is due there.
 // Returns how many columns were drawn; a failure still leaves every drawn column in place.
@@ -107,7 +115,7 @@ int RenderColumns(const ColumnGrid& grid, platform::Bitmap& image, const Palette
     ColumnBatch batch(image, palette, grid.columns);
     int drawn = 0;
     try {
-        while (drawn < grid.columns && !UserPressedEscape(services.keys)) {
+        while (drawn < grid.columns && !StopBeforeColumn(services)) {
             batch.Add(job.NextColumn());
             ++drawn;
             if (columnCopies != nullptr && columnCopies->IsFrameDue()) {
@@ -205,7 +213,7 @@ void RenderToPage(const ColumnGrid& grid, platform::DrawSurface& dc, const Palet
     ColumnEngine::Job job = services.engine.Start(grid);
     std::vector<const std::uint16_t*> columns;
     columns.reserve(static_cast<std::size_t>(grid.columns));
-    while (static_cast<int>(columns.size()) < grid.columns && !UserPressedEscape(services.keys)) {
+    while (static_cast<int>(columns.size()) < grid.columns && !StopBeforeColumn(services)) {
         columns.push_back(job.NextColumn().data());
     }
     DrawScaled(dc, columns, grid.rows, WordsOf(palette), factor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,10 +13,12 @@
 
 class ColumnEngine;
 
-// What a render needs besides its arguments: the Esc key and the engine that computes pixels.
+// What a render needs besides its arguments: the Esc key and the engine that computes pixels,
+// and what goes on while a render computes, told before each column (the wait cursor's poll).
 struct RenderServices {
     platform::EscapeKeySource& keys;
     ColumnEngine& engine;
+    std::function<void()> beforeColumn = {};
 };
 
 // True when Esc is down or was pressed since the last query and the main window is in front.

@@ -69,12 +69,12 @@ void CTessaronView::Describe(DrawingState state, int columnsDrawn) {
 void CTessaronView::OnDraw(platform::DrawSurface& dc) {
     // Input that came before the paint is handled first, so a long render does not hold it.
     QCoreApplication::processEvents();
-    platform::WaitCursor wait;
+    platform::WaitCursor wait(m_services.waitCursorDelay);
     CStackItem region;
     m_document.GetCurrentRegion(region);
-    const std::optional<int> drawn =
-        DrawMandelbrot(region, m_document.GetIterationLimit(), GetTotalSize(), m_pBitmap, dc,
-                       RenderServices{m_services.keys, m_services.engine});
+    const std::optional<int> drawn = DrawMandelbrot(
+        region, m_document.GetIterationLimit(), GetTotalSize(), m_pBitmap, dc,
+        RenderServices{m_services.keys, m_services.engine, [&wait] { wait.Poll(); }});
     if (drawn) {
         Describe(*drawn < GetTotalSize().cx ? DrawingState::Stopped : DrawingState::Done, *drawn);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <vector>
@@ -30,6 +31,9 @@ struct ViewServices {
     platform::PrinterSource& printers;
     platform::PreviewHost& previewHost;
     platform::UserPrompts& prompts;
+    // A paint that renders shows the wait cursor once it has taken this long: one that ends
+    // sooner needs none, as the picture itself shows the progress.
+    std::chrono::milliseconds waitCursorDelay{100};
 };
 
 // The scrolling view of the current region's image: it keeps the rendered image, lets the user

@@ -148,7 +148,9 @@ protected:
     PdfPrinters printers;
     TestPreviewHost previewHost;
     testsupport::RecordingPrompts prompts;
-    CTessaronView view{document, ViewServices{keys, engine, printers, previewHost, prompts}};
+    // The wait cursor shows from a render's first column on, however fast the machine.
+    CTessaronView view{document, ViewServices{keys, engine, printers, previewHost, prompts,
+                                              std::chrono::milliseconds(0)}};
 };
 
 // The image a fresh render of the region gives, as the screen shows it.

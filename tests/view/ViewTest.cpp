@@ -183,8 +183,9 @@ TEST_F(TessaronView, TheWaitCursorShowsWhileTheImageIsDrawnAndGoesAfterwards) {
     };
     ShowAndPaint();
     keys.onQuery = nullptr;
-    // The render reads Esc once at its start and before each of the 100 columns.
-    EXPECT_GE(std::count(shapes.begin(), shapes.end(), Qt::WaitCursor), 101);
+    // The render reads Esc once at its start, and then before each of the 100 columns, after
+    // the wait cursor's poll.
+    EXPECT_GE(std::count(shapes.begin(), shapes.end(), Qt::WaitCursor), 100);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
