@@ -1,5 +1,7 @@
 #include "DesktopRegistration.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "platform/desktop/MimeAppsList.h"
@@ -54,6 +57,22 @@ bool WriteIfChanged(const QString& path, const std::string& content, bool& chang
     }
     changed = true;
     return true;
+}
+
+// The icons a program draws change only with the program, its file's path, size and time, and
+// their names with the type.
+std::string ProgramStamp(const QString& program, const DesktopType& type) {
+    const QFileInfo file(program);
+    return "icons " + type.appId + ' ' + MimeIconName(type) + ' ' + std::to_string(file.size()) +
+           ' ' + std::to_string(file.lastModified().toMSecsSinceEpoch()) + ' ' +
+           LocalName(program) + '\n';
+}
+
+std::string Digest(const std::string& content) {
+    return QCryptographicHash::hash(QByteArrayView(content.data(), std::ssize(content)),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 // A file or a link, as the registration writes; anything else at its paths is not ours.
@@ -133,6 +152,11 @@ QString DesktopRegistration::LauncherPath() const {
            QString::fromStdString(m_type.appName).toLower();
 }
 
+QString DesktopRegistration::IconRecordPath() const {
+    return m_folders.dataHome + '/' + QString::fromStdString(m_type.appId) +
+           QStringLiteral("/icons.sha256");
+}
+
 QString DesktopRegistration::IconPath(const char* context, const QString& name, int size) const {
     return ThemeIconPath(IconsFolder(), context, name, size);
 }
@@ -157,7 +181,7 @@ void DesktopRegistration::Register(const QString& program,
     const bool written =
         WriteIfChanged(MimePackagePath(), MimePackageText(m_type, !PatternTakenElsewhere()),
                        changed) &&
-        WriteIcons(icons(), changed) && WriteLauncher(program, execProgram, changed) &&
+        WriteIcons(program, icons, changed) && WriteLauncher(program, execProgram, changed) &&
         WriteIfChanged(DesktopEntryPath(), DesktopEntryText(m_type, LocalName(execProgram)),
                        changed) &&
         WriteDefaultApplication(changed);
@@ -197,11 +221,43 @@ bool DesktopRegistration::PatternTakenElsewhere() const {
     return false;
 }
 
-bool DesktopRegistration::WriteIcons(const DesktopIcons& icons, bool& changed) const {
-    return WriteThemeIcons(IconsFolder(), m_type, icons,
-                           [&changed](const QString& path, const std::string& content) {
-                               return WriteIfChanged(path, content, changed);
-                           });
+// The record of what was written is itself no registration file: it changes nothing the
+// desktop reads, and where it cannot be written, the next start only draws the icons again.
+bool DesktopRegistration::WriteIcons(const QString& program,
+                                     const std::function<DesktopIcons()>& icons,
+                                     bool& changed) const {
+    std::string record = ProgramStamp(program, m_type);
+    if (IconsAsRecorded(record)) {
+        return true;
+    }
+    const bool written =
+        WriteThemeIcons(IconsFolder(), m_type, icons(),
+                        [&changed, &record](const QString& path, const std::string& content) {
+                            record += Digest(content) + ' ' + LocalName(path) + '\n';
+                            return WriteIfChanged(path, content, changed);
+                        });
+    if (written) {
+        SaveDesktopFile(IconRecordPath(), record);
+    }
+    return written;
+}
+
+// Whether the record names this program and every icon file holds what it held when written.
+bool DesktopRegistration::IconsAsRecorded(const std::string& stamp) const {
+    const std::optional<std::string> record = ReadIfFile(IconRecordPath());
+    if (!record || !record->starts_with(stamp)) {
+        return false;
+    }
+    std::istringstream lines(record->substr(stamp.size()));
+    std::string digest;
+    std::string path;
+    while (lines >> digest && std::getline(lines >> std::ws, path)) {
+        const std::optional<std::string> icon = ReadIfFile(QFile::decodeName(path.c_str()));
+        if (!icon || icon->empty() || Digest(*icon) != digest) {
+            return false;
+        }
+    }
+    return lines.eof();
 }
 
 // Some launchers split the Exec line at every blank, quotes or not: a program whose path needs
@@ -237,7 +293,8 @@ bool DesktopRegistration::WriteDefaultApplication(bool& changed) const {
 // The files the registration puts in the user's folders: the icons only as far as they are
 // there, in whatever size.
 QStringList DesktopRegistration::UserCopies() const {
-    return QStringList{MimePackagePath(), DesktopEntryPath(), LauncherPath()} + IconFiles();
+    return QStringList{MimePackagePath(), DesktopEntryPath(), LauncherPath(), IconRecordPath()} +
+           IconFiles();
 }
 
 // True when there was anything to remove.

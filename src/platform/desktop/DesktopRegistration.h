@@ -30,7 +30,8 @@ public:
     // quietly. The desktop's caches are refreshed when anything changed. Where the installed
     // entry and MIME package already say what would be written, the user's own copies are
     // removed instead, since they would only hide the installed ones. The icons, costly to
-    // make, are asked for only when they are to be written.
+    // make, are asked for only when they are to be written: not while the files the same
+    // program file wrote last are there as it wrote them.
     void Register(const QString& program, const std::function<DesktopIcons()>& icons) const;
     // Removes all of it, and this program's lines from mimeapps.list; false when something of
     // it could not be removed.
@@ -44,6 +45,9 @@ public:
     }
     QString MimeAppsListPath() const;
     QString LauncherPath() const;
+    // What the icons were written by and what they held: the program's path, size and time,
+    // and a digest of each icon file.
+    QString IconRecordPath() const;
     QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
@@ -53,7 +57,9 @@ private:
     bool IsInstalledFor(const QString& program) const;
     bool RemoveUserCopies() const;
     bool PatternTakenElsewhere() const;
-    bool WriteIcons(const DesktopIcons& icons, bool& changed) const;
+    bool WriteIcons(const QString& program, const std::function<DesktopIcons()>& icons,
+                    bool& changed) const;
+    bool IconsAsRecorded(const std::string& record) const;
     bool WriteLauncher(const QString& program, QString& execProgram, bool& changed) const;
     bool WriteDefaultApplication(bool& changed) const;
     bool RemoveDefaultApplication() const;

@@ -225,6 +225,54 @@ QByteArray Bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// What befell the icons between two starts of a program, and whether the second draws them.
+struct IconChangeCase {
+    const char* what;
+    void (*change)(const platform::DesktopRegistration& registration, const QString& program);
+    bool drawnAgain;
+};
+
+void PrintTo(const IconChangeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+QString Icon32(const platform::DesktopRegistration& registration) {
+    return registration.IconPath("apps", "com.orvanta.Tessaron", 32);
+}
+
+const IconChangeCase kIconChanges[] = {
+    {"nothing", [](const auto&, const auto&) {}, false},
+    {"an icon removed", [](const auto& r, const auto&) { QFile::remove(Icon32(r)); }, true},
+    {"an icon altered", [](const auto& r, const auto&) { WriteFile(Icon32(r), "x"); }, true},
+    {"the record lost", [](const auto& r, const auto&) { QFile::remove(r.IconRecordPath()); },
+     true},
+    {"the program built anew", [](const auto&, const auto& p) { WriteFile(p, "a newer build"); },
+     true},
+};
+
+class IconChangeTable : public DesktopRegistrationTest,
+                        public ::testing::WithParamInterface<IconChangeCase> {};
+
+// Drawing and encoding the icons is the dearest part of a start: a program whose icons are
+// there as it wrote them does neither.
+TEST_P(IconChangeTable, TheIconsAreDrawnAgainOnlyWhereWhatWasWrittenChanged) {
+    const QString program = home.filePath("bin/tessaron");
+    WriteFile(program, "a build");
+    int drawn = 0;
+    const auto counted = [this, &drawn] {
+        ++drawn;
+        return icons();
+    };
+    registration.Register(program, counted);
+    ASSERT_EQ(drawn, 1);
+    GetParam().change(registration, program);
+    registration.Register(program, counted);
+    EXPECT_EQ(drawn, GetParam().drawnAgain ? 2 : 1);
+    EXPECT_EQ(QImage(Icon32(registration)).size(), QSize(32, 32));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IconChangeTable, ::testing::ValuesIn(kIconChanges));
+
 // A registration file that start-up would rewrite: where it lies and what it held before.
 struct StaleFileCase {
     const char* what;
