@@ -2,14 +2,15 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <mutex>
 #include <utility>
 
 namespace platform {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on a block is mapped by itself, so that freeing it gives its pages back.
+constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
 
 // The large block freed last, kept for the next request of the same length: an image made in
 // place of the one just dropped then finds its pages in memory instead of faulting fresh ones.
@@ -24,24 +25,20 @@ SpareBlock& Spare() {
     return spare;
 }
 
-// Maps one huge page more than asked, then gives back what lies outside the aligned block.
-void* MapAligned(std::size_t length) {
-    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// Small pages: faulting transparent huge pages in can stall for tens of milliseconds while the
+// kernel compacts memory for them, where small pages cost a steady few.
+void* MapBlock(std::size_t length) {
+    void* mapped =
+        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
-    }
-    if (const std::size_t tail = start + kHugePage - aligned; tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    }
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, length, MADV_HUGEPAGE);  // a hint: where the kernel declines, pages stay small
-    return block;
+    return mapped;
+}
+
+// Whole pages, for the spare block's comparison and munmap.
+std::size_t LengthOf(std::size_t bytes) {
+    return (bytes + kPage - 1) / kPage * kPage;
 }
 
 // Swaps the spare block for the given one, which may be none.
@@ -57,11 +54,11 @@ std::pair<void*, std::size_t> ExchangeSpare(void* block, std::size_t length) {
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
-    if (bytes < kHugePage) {
+    if (bytes < kLargeBlock) {
         return ::operator new(bytes);
     }
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    if (length < bytes || length + kHugePage < length) {
+    const std::size_t length = LengthOf(bytes);
+    if (length < bytes) {
         throw std::bad_alloc();
     }
     const auto [spare, spareLength] = ExchangeSpare(nullptr, 0);
@@ -71,18 +68,18 @@ void* AllocateLarge(std::size_t bytes) {
     if (spare != nullptr) {
         munmap(spare, spareLength);
     }
-    return MapAligned(length);
+    return MapBlock(length);
 }
 
 void FreeLarge(void* block, std::size_t bytes) noexcept {
     if (block == nullptr) {
         return;
     }
-    if (bytes < kHugePage) {
+    if (bytes < kLargeBlock) {
         ::operator delete(block);
         return;
     }
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t length = LengthOf(bytes);
     const auto [previous, previousLength] = ExchangeSpare(block, length);
     if (previous != nullptr) {
         munmap(previous, previousLength);
@@ -90,13 +87,13 @@ void FreeLarge(void* block, std::size_t bytes) noexcept {
 }
 
 void PrepareLarge(std::size_t bytes) {
-    if (bytes < kHugePage) {
+    if (bytes < kLargeBlock) {
         return;
     }
     void* block = AllocateLarge(bytes);
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t length = LengthOf(bytes);
     // One write a page is enough to make the kernel give the page now.
-    for (std::size_t offset = 0; offset < length; offset += 4096) {
+    for (std::size_t offset = 0; offset < length; offset += kPage) {
         static_cast<volatile char*>(block)[offset] = 0;
     }
     FreeLarge(block, bytes);

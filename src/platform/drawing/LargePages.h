@@ -8,10 +8,9 @@
 
 namespace platform {
 
-// Memory for large images and buffers. Blocks of 2 MiB or more start on a 2 MiB boundary and are
-// offered to the kernel for transparent huge pages, so that walking an image down its columns
-// does not miss the TLB on every row; smaller blocks come from operator new. Throws
-// std::bad_alloc when no memory is left.
+// Memory for large images and buffers. Blocks of 2 MiB or more are mapped each by itself, in
+// small pages, and the one freed last is kept for the next of its length; smaller blocks come
+// from operator new. Throws std::bad_alloc when no memory is left.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes) noexcept;
 // Faults in a block of this size (2 MiB or more) and keeps it for the next AllocateLarge of the

@@ -159,6 +159,9 @@ void ScrollView::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, viewport()->palette().color(viewport()->backgroundRole()));
     }
     painter.drawImage(area.topLeft(), ImageOver(m_windowImage), area);
+    // The screen has just been given the window's image: the next frame is due a frame from
+    // now, also where the paint came from the display (a window shown, or made larger).
+    m_sinceLastPresent.restart();
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event) {
@@ -173,13 +176,18 @@ void ScrollView::showEvent(QShowEvent* event) {
     Invalidate();
 }
 
-// Keeps what the window showed while the next paint is waiting.
+// Keeps what the window showed while the next paint is waiting, white beside and below it.
+// Each pixel is written once: a window as large as the screen has tens of megabytes of them.
 void ScrollView::ResizeWindowImage(QSize size) {
     if (size.width() == m_windowImage.Width() && size.height() == m_windowImage.Height()) {
         return;
     }
-    Bitmap resized(size.width(), size.height());
-    BitmapSurface(resized).BitBlt(resized.Bounds(), m_windowImage, Point{});
+    Bitmap resized(size.width(), size.height(), Bitmap::Unfilled{});
+    const int keptWidth = std::min(resized.Width(), m_windowImage.Width());
+    const int keptHeight = std::min(resized.Height(), m_windowImage.Height());
+    BitmapSurface(resized).BitBlt(Rect{0, 0, keptWidth, keptHeight}, m_windowImage, Point{});
+    resized.FillRect(Rect{keptWidth, 0, resized.Width(), keptHeight}, kWhite);
+    resized.FillRect(Rect{0, keptHeight, resized.Width(), resized.Height()}, kWhite);
     m_windowImage = std::move(resized);
     m_unshown = QRect();
 }
