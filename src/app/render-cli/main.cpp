@@ -68,10 +68,13 @@ int Run(const RenderRequest& request) {
         return 1;
     }
     ColumnEngine engine(request.threads);
-    // The PNG's deflate runs on as many threads as the engine.
-    const std::string failure =
-        WriteImage(*RenderCurrentRegion(document, request.iterations, engine), request.output,
-                   format, request.pngCompression, engine.ThreadCount());
+    // The PNG's deflate runs on the engine's threads.
+    const std::string failure = WriteImage(
+        *RenderCurrentRegion(document, request.iterations, engine), request.output, format,
+        request.pngCompression,
+        [&engine](const std::function<void()>& eachHelper, const std::function<void()>& onCaller) {
+            engine.Share(eachHelper, onCaller);
+        });
     if (!failure.empty()) {
         prompts.ShowError(failure);
         return 1;

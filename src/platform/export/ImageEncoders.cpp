@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -172,27 +171,30 @@ Bytes ZlibHeader(int level) {
     return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
 }
 
-// Compresses the image's rows in bands on several threads and hands the zlib stream to the
-// IDAT chunks band by band, in order; each band's output is dropped once written.
+// Compresses the image's rows in bands, on the threads that help too, and hands the zlib stream
+// to the IDAT chunks band by band, in order; each band's output is dropped once written.
 class ParallelDeflate {
 public:
-    ParallelDeflate(const platform::Bitmap& image, int level, int threads)
-        : m_image(image), m_level(level), m_bands(BandCount(image)), m_done(m_bands.size()) {
-        const int helpers = std::min(threads, static_cast<int>(m_bands.size())) - 1;
-        for (int i = 0; i < helpers; ++i) {
-            m_helpers.emplace_back([this] { Help(); });
-        }
-    }
-    ~ParallelDeflate() {
-        m_stop.store(true);
-        for (std::thread& helper : m_helpers) {
-            helper.join();
-        }
-    }
-    ParallelDeflate(const ParallelDeflate&) = delete;
-    ParallelDeflate& operator=(const ParallelDeflate&) = delete;
+    ParallelDeflate(const platform::Bitmap& image, int level)
+        : m_image(image), m_level(level), m_bands(BandCount(image)), m_done(m_bands.size()) {}
 
+    // Compresses bands nobody has taken until there are none left or the writing has ended.
+    void Help() {
+        if (m_next.load() >= m_bands.size()) {
+            return;  // came too late: no compressor to make
+        }
+        BandCompressor compressor(m_level);
+        while (!m_stop.load() && CompressNext(compressor)) {
+        }
+    }
+
+    // Writes every band, compressing those nobody has taken rather than wait; then the helpers
+    // stop, also where it fails.
     bool WriteTo(IdatWriter& idat) {
+        struct Stopping {
+            std::atomic<bool>& stop;
+            ~Stopping() { stop.store(true); }
+        } stopping{m_stop};
         BandCompressor compressor(m_level);
         uLong adler = 1L;
         bool ok = idat.Write(ZlibHeader(m_level));
@@ -247,19 +249,12 @@ private:
         return true;
     }
 
-    void Help() {
-        BandCompressor compressor(m_level);
-        while (!m_stop.load() && CompressNext(compressor)) {
-        }
-    }
-
     const platform::Bitmap& m_image;
     int m_level;
     std::vector<CompressedBand> m_bands;
     std::vector<std::atomic<int>> m_done;
     std::atomic<std::size_t> m_next{0};
     std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_helpers;
 };
 
 }  // namespace
@@ -314,7 +309,8 @@ bool EncodeBmp(const platform::Bitmap& image, const ByteSink& sink) {
     return true;
 }
 
-bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level, int threads) {
+bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level,
+               const WorkSharing& share) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     PutBig(header, Dimension(image.Width()));
@@ -324,6 +320,13 @@ bool EncodePng(const platform::Bitmap& image, const ByteSink& sink, int level, i
         return false;
     }
     IdatWriter idat(sink);
-    ParallelDeflate deflate(image, level, std::max(threads, 1));
-    return deflate.WriteTo(idat) && PutChunk(sink, "IEND", {});
+    ParallelDeflate deflate(image, level);
+    bool written = false;
+    const std::function<void()> write = [&] { written = deflate.WriteTo(idat); };
+    if (share) {
+        share([&deflate] { deflate.Help(); }, write);
+    } else {
+        write();
+    }
+    return written && PutChunk(sink, "IEND", {});
 }

@@ -20,9 +20,9 @@ std::string ImageFormatFor(const std::string& path) {
 namespace {
 
 bool Encode(const platform::Bitmap& image, const std::string& format, const ByteSink& sink,
-            int pngCompression, int threads) {
+            int pngCompression, const WorkSharing& share) {
     if (format == "png") {
-        return EncodePng(image, sink, pngCompression, threads);
+        return EncodePng(image, sink, pngCompression, share);
     }
     return format == "bmp" ? EncodeBmp(image, sink) : EncodePpm(image, sink);
 }
@@ -35,7 +35,7 @@ std::string CannotWrite(const std::string& path, const platform::FileWriter& fil
 }  // namespace
 
 std::string WriteImage(const platform::Bitmap& image, const std::string& path,
-                       const std::string& format, int pngCompression, int threads) {
+                       const std::string& format, int pngCompression, const WorkSharing& share) {
     platform::FileWriter file;
     if (file.Open(path) != platform::FileError::None) {
         return CannotWrite(path, file);
@@ -43,7 +43,7 @@ std::string WriteImage(const platform::Bitmap& image, const std::string& path,
     const ByteSink toFile = [&file](std::span<const std::uint8_t> bytes) {
         return file.Write(bytes);
     };
-    if (!Encode(image, format, toFile, pngCompression, threads)) {
+    if (!Encode(image, format, toFile, pngCompression, share)) {
         // Not committed, the unfinished file goes away with the writer.
         return file.SystemError() != 0
                    ? CannotWrite(path, file)

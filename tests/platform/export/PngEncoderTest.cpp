@@ -2,7 +2,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/export/ImageEncoders.h"
@@ -59,6 +61,21 @@ Bytes RawRows(const platform::Bitmap& image) {
     return rows;
 }
 
+// Lends threads - 1 threads of the test's own, as the column engine lends its helpers.
+WorkSharing Threads(int threads) {
+    return
+        [threads](const std::function<void()>& eachHelper, const std::function<void()>& onCaller) {
+            std::vector<std::thread> helpers;
+            for (int i = 1; i < threads; ++i) {
+                helpers.emplace_back(eachHelper);
+            }
+            onCaller();
+            for (std::thread& helper : helpers) {
+                helper.join();
+            }
+        };
+}
+
 struct PngCase {
     int width;
     int height;
@@ -81,7 +98,7 @@ TEST(PngEncoder, BandsCompressedApartMakeOneValidZlibStream) {
                 png.insert(png.end(), bytes.begin(), bytes.end());
                 return true;
             },
-            c.level, c.threads));
+            c.level, Threads(c.threads)));
         const Bytes stream = ZlibStreamOf(png);
         const Bytes expected = RawRows(image);
         Bytes inflated(expected.size() + 1);
@@ -97,7 +114,7 @@ TEST(PngEncoder, AFailingSinkEndsTheEncodingWithAFailure) {
     const platform::Bitmap image = Pattern(2000, 400);
     int calls = 0;
     EXPECT_FALSE(EncodePng(
-        image, [&calls](std::span<const std::uint8_t>) { return ++calls < 4; }, -1, 8));
+        image, [&calls](std::span<const std::uint8_t>) { return ++calls < 4; }, -1, Threads(8)));
     EXPECT_EQ(calls, 4);
 }
 
