@@ -166,8 +166,11 @@ void ScrollView::paintEvent(QPaintEvent* event) {
 
 void ScrollView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    ResizeWindowImage(viewport()->size());
     UpdateScrollBars();
+    // Qt shows or hides the bars on a queued call, which resizes the viewport again: taken now,
+    // the window image is made once, at the size the window keeps.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    ResizeWindowImage(viewport()->size());
     Invalidate();
 }
 

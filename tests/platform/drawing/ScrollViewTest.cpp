@@ -91,6 +91,26 @@ TEST(ScrollViewSizes, ZeroStepsBecomeATenthOfTheTotalAndOfThePage) {
     EXPECT_EQ(view.GetLineSize(), (Size{5, 7}));
 }
 
+// Grown past the image, the window loses its bars at once, and its image is made once, at the
+// size the window keeps: a window as large as the screen has tens of megabytes of pixels.
+TEST(ScrollViewResize, GrowingPastTheImageHidesTheBarsBeforeTheWindowImageIsMade) {
+    QWidget window;
+    window.resize(400, 400);
+    auto* const view = new RecordingView;
+    view->setParent(&window);
+    view->SetScrollSizes(Size{250, 250});
+    view->resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+
+    view->resize(380, 380);
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view->WindowImage().Width(), view->viewport()->width());
+    EXPECT_EQ(view->WindowImage().Height(), view->viewport()->height());
+}
+
 TEST_F(ScrollViewTest, InvalidatePaintsLaterAndRedrawPaintsBeforeReturning) {
     const int before = view.draws;
     view.Invalidate();
