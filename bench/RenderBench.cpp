@@ -90,15 +90,14 @@ void EngineImage(ColumnEngine& engine, const ColumnGrid& grid, std::vector<std::
 }
 
 // The clock of this core in cycles a second, from a chain of dependent integer additions, one
-// a cycle; the fastest of several runs.
-double MeasuredClock() {
+// a cycle; the fastest of several runs of rounds thousand additions.
+double MeasuredClock(int runs = 20, int rounds = 20000) {
     constexpr int kAdds = 1000;
-    constexpr int kRounds = 20000;
     double best = 0;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < runs; ++run) {
         std::uint64_t value = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
 #pragma GCC unroll 1000
             for (int i = 0; i < kAdds; ++i) {
                 asm volatile("add $1, %0" : "+r"(value));
@@ -107,13 +106,14 @@ double MeasuredClock() {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(value);
-        best = std::max(best, static_cast<double>(kAdds) * kRounds / seconds);
+        best = std::max(best, static_cast<double>(kAdds) * rounds / seconds);
     }
     return best;
 }
 
 // The clock of one core while every other thread runs the kernel inside the set: the clock
-// all cores keep together, below the one-core clock.
+// all cores keep together, below the one-core clock. Short runs, many of them: with every
+// processor busy, a run is often shared with another thread, and the fastest was not.
 double MeasuredClockUnderLoad(Kernel kernel, int threads) {
     if (threads < 2) {
         return MeasuredClock();
@@ -127,7 +127,7 @@ double MeasuredClockUnderLoad(Kernel kernel, int threads) {
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // every thread at work
-    const double clock = MeasuredClock();
+    const double clock = MeasuredClock(400, 1000);
     done = true;
     load.join();
     return clock;
