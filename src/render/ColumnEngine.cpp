@@ -386,11 +386,12 @@ std::span<const std::uint16_t> ColumnEngine::TakeColumn(JobSlot& slot, std::int3
     // first when no helper got to it.
     while (ready.load(std::memory_order_acquire) == 0) {
         const auto start = Clock::now();
-        if (ComputeUnclaimedColumn(slot)) {
-            slot.callersLongestNs = std::max(
-                slot.callersLongestNs, std::chrono::nanoseconds(Clock::now() - start).count());
-        } else if (!AwaitClaimedColumn(slot, column)) {
+        const bool computed = ComputeUnclaimedColumn(slot);
+        if (!computed && !AwaitClaimedColumn(slot, column)) {
             return ComputeAgain(slot, column);
+        }
+        if (computed) {
+            NoteCallersColumn(slot, start);
         }
     }
     const auto rows = static_cast<std::size_t>(slot.grid.rows);
@@ -424,8 +425,17 @@ std::span<const std::uint16_t> ColumnEngine::ComputeAgain(JobSlot& slot, std::in
     }
     std::vector<std::uint16_t>& place = slot.again[slot.againUsed++];
     place.resize(static_cast<std::size_t>(slot.grid.rows));
+    const auto start = Clock::now();
     m_kernel(slot.grid, column, slot.escapeIndex.data(), place.data());
+    NoteCallersColumn(slot, start);
     return place;
+}
+
+// Where helpers took every column before the caller computed one, the first it computes
+// again sets the patience for the next.
+void ColumnEngine::NoteCallersColumn(JobSlot& slot, Clock::time_point start) {
+    slot.callersLongestNs =
+        std::max(slot.callersLongestNs, std::chrono::nanoseconds(Clock::now() - start).count());
 }
 
 void ColumnEngine::StopJob(JobSlot& slot) {

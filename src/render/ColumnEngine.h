@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,7 @@ private:
     // come in that time.
     bool AwaitClaimedColumn(const JobSlot& slot, std::int32_t column) const;
     std::span<const std::uint16_t> ComputeAgain(JobSlot& slot, std::int32_t column);
+    static void NoteCallersColumn(JobSlot& slot, std::chrono::steady_clock::time_point start);
     // A slot no helper is in, one with room for this many indices where there is one.
     JobSlot& FreeSlot(std::size_t indices);
     void Publish(JobSlot& slot);
