@@ -1,29 +1,31 @@
-# The desktop's caches under a data folder (PREFIX/share): the MIME database, the desktop
-# entries' MIME cache, and the icon cache where there is one.
-function(tessaron_update_mime_database data)
-    find_program(update_mime update-mime-database)
-    if(update_mime AND IS_DIRECTORY "${data}/mime/packages")
-        execute_process(COMMAND "${update_mime}" "${data}/mime")
+# The desktop's caches under a data folder (PREFIX/share), each brought up to date by its tool
+# where that is installed: "mime" the MIME database, "entries" the desktop entries' MIME cache,
+# "icons" the icon cache. Where there is no icon cache the icons are read as they are, so none
+# is made.
+function(tessaron_update_cache data cache)
+    if(cache STREQUAL "mime")
+        set(tool update-mime-database)
+        set(ready IS_DIRECTORY "${data}/mime/packages")
+        set(arguments "${data}/mime")
+    elseif(cache STREQUAL "entries")
+        set(tool update-desktop-database)
+        set(ready IS_DIRECTORY "${data}/applications")
+        set(arguments "${data}/applications")
+    elseif(cache STREQUAL "icons")
+        set(tool gtk-update-icon-cache)
+        set(ready EXISTS "${data}/icons/hicolor/icon-theme.cache")
+        set(arguments -q -t -f "${data}/icons/hicolor")
+    else()
+        message(FATAL_ERROR "No desktop cache is called ${cache}")
     endif()
-endfunction()
-
-function(tessaron_update_desktop_database data)
-    find_program(update_desktop update-desktop-database)
-    if(update_desktop AND IS_DIRECTORY "${data}/applications")
-        execute_process(COMMAND "${update_desktop}" "${data}/applications")
-    endif()
-endfunction()
-
-# Where there is no icon cache the icons are read as they are, so none is made.
-function(tessaron_update_icon_cache data)
-    find_program(update_icons gtk-update-icon-cache)
-    if(update_icons AND EXISTS "${data}/icons/hicolor/icon-theme.cache")
-        execute_process(COMMAND "${update_icons}" -q -t -f "${data}/icons/hicolor")
+    find_program(tessaron_${tool} ${tool})
+    if(tessaron_${tool} AND ${ready})
+        execute_process(COMMAND "${tessaron_${tool}}" ${arguments})
     endif()
 endfunction()
 
 function(tessaron_update_desktop_caches data)
-    tessaron_update_mime_database("${data}")
-    tessaron_update_desktop_database("${data}")
-    tessaron_update_icon_cache("${data}")
+    foreach(cache mime entries icons)
+        tessaron_update_cache("${data}" ${cache})
+    endforeach()
 endfunction()

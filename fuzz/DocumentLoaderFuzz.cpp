@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static platform::MemoryProfile profile;
     static CTessaronDoc document(profile);
     const std::span<const std::uint8_t> input(data, size);
-    const std::string failure = platform::LoadDocumentBytes(document, input);
+    const std::string failure = modelsupport::LoadDocumentBytes(document, input);
     FUZZ_REQUIRE(IsValidResolution(document.GetResolution()));
     FUZZ_REQUIRE(document.GetRegionCount() >= 1);
     if (!failure.empty()) {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(stored.size() == size && std::memcmp(stored.data(), data, size) == 0);
     }
     CTessaronDoc again(profile);
-    FUZZ_REQUIRE(platform::LoadDocumentBytes(again, stored).empty());
+    FUZZ_REQUIRE(modelsupport::LoadDocumentBytes(again, stored).empty());
     FUZZ_REQUIRE(modelsupport::Store(again) == stored);
     return 0;
 }

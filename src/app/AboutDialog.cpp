@@ -28,11 +28,11 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
                         .pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     icon->setGeometry(QRect(units.ToPixels(166, 7, 20, 20).topLeft(), QSize(kIconSize, kIconSize)));
 
-    m_pClose = new QPushButton(QStringLiteral("&Close"), this);
-    m_pClose->setDefault(true);
-    m_pClose->setGeometry(units.ToPixels(44, 171, 29, 13));
-    connect(m_pClose, &QPushButton::clicked, this, &QDialog::accept);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setDefault(true);
+    close->setGeometry(units.ToPixels(44, 171, 29, 13));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(units.ToPixels(193, 189));
-    m_pClose->setFocus();
+    close->setFocus();
 }

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QPushButton;
-
 inline constexpr const char* kAboutCaption = "About Tessaron";
 inline constexpr const char* kAboutText = "Tessaron v. 1.00 for Linux";
 
@@ -14,9 +12,4 @@ class CAboutDialog final : public QDialog {
 
 public:
     explicit CAboutDialog(QWidget* parent = nullptr);
-
-    QPushButton& CloseButton() const { return *m_pClose; }
-
-private:
-    QPushButton* m_pClose;
 };

@@ -110,12 +110,3 @@ constexpr CommandInfo kCommands[] = {
 std::span<const CommandInfo> CommandTable() {
     return kCommands;
 }
-
-const CommandInfo* FindCommand(CommandId id) {
-    for (const CommandInfo& command : kCommands) {
-        if (command.id == id) {
-            return &command;
-        }
-    }
-    return nullptr;
-}

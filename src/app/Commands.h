@@ -21,5 +21,3 @@ struct CommandInfo {
 
 // Every command, in menu order; menus appear in the order of their first command.
 std::span<const CommandInfo> CommandTable();
-
-const CommandInfo* FindCommand(CommandId id);

@@ -43,10 +43,6 @@ void FrameStatusBar::SetPastPrecision(bool past) {
     m_pPrecision->setVisible(past);
 }
 
-bool FrameStatusBar::ShowsPastPrecision() const {
-    return !m_pPrecision->isHidden();
-}
-
 // A sunken pane as wide as its text, empty while its key is off.
 QLabel* FrameStatusBar::AddLockPane(const QString& text) {
     auto* pane = new QLabel(m_window.statusBar());
@@ -80,18 +76,6 @@ bool FrameStatusBar::IsOwnWidget(const QObject* object) const {
     return widget != nullptr &&
            (widget->window() == &m_window ||
             (m_pToolBar != nullptr && (widget == m_pToolBar || m_pToolBar->isAncestorOf(widget))));
-}
-
-QString FrameStatusBar::Message() const {
-    return m_pMessage->text();
-}
-
-QString FrameStatusBar::CapsPane() const {
-    return m_pCaps->text();
-}
-
-QString FrameStatusBar::NumPane() const {
-    return m_pNum->text();
 }
 
 bool FrameStatusBar::eventFilter(QObject* watched, QEvent* event) {

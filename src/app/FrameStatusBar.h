@@ -34,12 +34,8 @@ public:
     void WatchMenu(QMenu& menu);
     void WatchToolBar(QToolBar& bar);
 
-    QString Message() const;
-    QString CapsPane() const;
-    QString NumPane() const;
     // Shows or hides the pane that says the picture is past the precision.
     void SetPastPrecision(bool past);
-    bool ShowsPastPrecision() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,7 +51,6 @@ public:
     const FrameServices& Services() const { return m_services; }
     platform::CommandRouter& Router() { return m_router; }
     const CommandActions& Actions() const { return *m_pActions; }
-    const FrameStatusBar& StatusPanes() const { return *m_pStatusPanes; }
     void UpdateTitle();
 
     void OnHelpTopics();

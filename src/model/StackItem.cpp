@@ -35,9 +35,3 @@ void CStackItem::Serialize(platform::Archive& ar) {
         m_dSide = LoadDouble(ar);
     }
 }
-
-bool SameBits(const CStackItem& a, const CStackItem& b) {
-    return std::bit_cast<std::uint64_t>(a.m_dLeft) == std::bit_cast<std::uint64_t>(b.m_dLeft) &&
-           std::bit_cast<std::uint64_t>(a.m_dTop) == std::bit_cast<std::uint64_t>(b.m_dTop) &&
-           std::bit_cast<std::uint64_t>(a.m_dSide) == std::bit_cast<std::uint64_t>(b.m_dSide);
-}

@@ -16,6 +16,3 @@ public:
     double m_dTop = -1.25;  // imaginary part at the image's top row
     double m_dSide = 2.5;   // side of the square in the plane
 };
-
-// Bit-for-bit equality, so that NaN fields compare equal to themselves.
-bool SameBits(const CStackItem& a, const CStackItem& b);

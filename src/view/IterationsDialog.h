@@ -28,12 +28,6 @@ public:
     void OnOK();
     void OnDeltaposSpin(platform::UpDownNotification& notification);
 
-    QLineEdit& Edit() const { return *m_pEdit; }
-    QCheckBox& Automatic() const { return *m_pAutomatic; }
-    platform::UpDownControl& Spin() { return m_spin; }
-    QPushButton& OkButton() const { return *m_pOk; }
-    QPushButton& CancelButton() const { return *m_pCancel; }
-
 private:
     void BuildControls(double side);
     void ShowAutomatic(bool automatic);

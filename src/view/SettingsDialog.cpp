@@ -42,20 +42,20 @@ CSettingsDialog::CSettingsDialog(std::int32_t* resolution, QWidget* parent)
 
 // The controls where the dialog's layout in dialog units puts them for the dialog's font.
 void CSettingsDialog::BuildControls() {
-    const QString label = QStringLiteral("&Resolution:");
-    m_pLabel = new QLabel(label, this);
+    const QString caption = QStringLiteral("&Resolution:");
+    auto* label = new QLabel(caption, this);
     platform::DialogUnits units(fontMetrics());
-    units.FitWidth(fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, label).width(),
+    units.FitWidth(fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, caption).width(),
                    kLabelWidth);
     setFixedSize(units.ToPixels(145, 65));
 
-    m_pLabel->setGeometry(units.ToPixels(8, 12, kLabelWidth, 8));
+    label->setGeometry(units.ToPixels(8, 12, kLabelWidth, 8));
     m_pEdit = new QLineEdit(this);
     m_pEdit->setGeometry(units.ToPixels(50, 9, 40, 14));
     m_pEdit->setReadOnly(true);
     m_pEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pEdit));
-    m_pLabel->setBuddy(m_pEdit);
+    label->setBuddy(m_pEdit);
     m_spin.setGeometry(units.ToPixels(109, 12, 10, 14));
     m_spin.SetBuddy(*m_pEdit);
 

@@ -6,7 +6,6 @@
 
 #include "platform/dialogs/UpDownControl.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,12 +22,6 @@ public:
     void OnOK();
     void OnDeltaposSpin(platform::UpDownNotification& notification);
 
-    QLabel& Label() const { return *m_pLabel; }
-    QLineEdit& Edit() const { return *m_pEdit; }
-    platform::UpDownControl& Spin() { return m_spin; }
-    QPushButton& OkButton() const { return *m_pOk; }
-    QPushButton& CancelButton() const { return *m_pCancel; }
-
 private:
     void BuildControls();
     // The edit box's text as an integer, 0 when it holds none.
@@ -41,7 +34,6 @@ private:
     platform::UpDownControl m_spin;
     std::int32_t m_nValue;
     std::int32_t* m_pResolution;
-    QLabel* m_pLabel = nullptr;
     QLineEdit* m_pEdit = nullptr;
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;

@@ -28,10 +28,12 @@
 #include "app/FrameStatusBar.h"
 #include "model/CommandIds.h"
 #include "platform/help/HelpTopics.h"
+#include "support/QtChildren.h"
 
 namespace {
 
 using CommandSurfaceTest = framesupport::FrameTest;
+using framesupport::StatusPanes;
 
 struct MenuItem {
     const char* text;  // "-" for a separator
@@ -227,7 +229,7 @@ TEST_F(CommandSurfaceTest, ToolBarHasTheEightButtonsInElevenSlotsWithTipsPicture
 }
 
 TEST_F(CommandSurfaceTest, TheMessagePaneShowsThePromptOfTheHighlightedItem) {
-    const FrameStatusBar& panes = frame.StatusPanes();
+    const StatusPanes panes(frame);
     EXPECT_EQ(panes.Message(), kIdleMessage);
 
     QMenu& help = OpenMenu("&Help");
@@ -252,7 +254,7 @@ TEST_F(CommandSurfaceTest, TheMessagePaneShowsThePromptOfTheHighlightedItem) {
 }
 
 TEST_F(CommandSurfaceTest, TheMessagePaneShowsTheButtonUnderThePointerAndHelpMode) {
-    const FrameStatusBar& panes = frame.StatusPanes();
+    const StatusPanes panes(frame);
     QToolBar& bar = frame.Actions().ToolBar();
     QWidget* zoomOut = bar.widgetForAction(frame.Actions().Action(ID_ZOOM_OUT));
     QTest::mouseMove(zoomOut, zoomOut->rect().center());
@@ -275,11 +277,11 @@ TEST_F(CommandSurfaceTest, HelpModeOnSomethingWithoutHelpOpensTheTopics) {
     QTest::mouseClick(frame.statusBar(), Qt::LeftButton);
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
     EXPECT_EQ(prompts.messages, std::vector<std::string>{platform::kHelpLaunchFailed});
-    EXPECT_EQ(frame.StatusPanes().Message(), kIdleMessage);
+    EXPECT_EQ(StatusPanes(frame).Message(), kIdleMessage);
 }
 
 TEST_F(CommandSurfaceTest, CapAndNumShowWhileTheirLocksAreOn) {
-    const FrameStatusBar& panes = frame.StatusPanes();
+    const StatusPanes panes(frame);
     EXPECT_EQ(panes.CapsPane(), "");
     EXPECT_EQ(panes.NumPane(), "");
     lockKeys.state = {true, false};
@@ -346,9 +348,9 @@ TEST_F(CommandSurfaceTest, AboutBoxFromTheMenuOrTheButtonClosesWithEsc) {
                 }
             }
             EXPECT_EQ(texts, QStringList{"Tessaron v. 1.00 for Linux"});
-            EXPECT_EQ(about->CloseButton().text(), "&Close");
-            EXPECT_TRUE(about->CloseButton().isDefault());
-            EXPECT_EQ(about->focusWidget(), &about->CloseButton());
+            EXPECT_EQ(OnlyChild<QPushButton>(*about).text(), "&Close");
+            EXPECT_TRUE(OnlyChild<QPushButton>(*about).isDefault());
+            EXPECT_EQ(about->focusWidget(), &OnlyChild<QPushButton>(*about));
             QTest::keyClick(about, Qt::Key_Escape);
             EXPECT_FALSE(about->isVisible());
         });

@@ -4,14 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "app/AppCommands.h"
 #include "app/AppStrings.h"
+#include "app/FrameStatusBar.h"
 #include "app/MainFrame.h"
 #include "model/IterationsPrompt.h"
 #include "model/SettingsPrompt.h"
@@ -21,6 +26,26 @@
 #include "view/ViewSupport.h"
 
 namespace framesupport {
+
+// The window's status-bar panes as the user reads them: the message first, CAP and NUM last,
+// and between them the pane that says the picture is past the precision while it shows.
+class StatusPanes {
+public:
+    explicit StatusPanes(QMainWindow& window)
+        : m_panes(window.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {}
+
+    QString Message() const { return m_panes.front()->text(); }
+    QString CapsPane() const { return m_panes.at(m_panes.size() - 2)->text(); }
+    QString NumPane() const { return m_panes.back()->text(); }
+    bool ShowsPastPrecision() const {
+        return std::ranges::any_of(m_panes, [](const QLabel* pane) {
+            return pane->text() == QLatin1String(kPastPrecisionPane) && !pane->isHidden();
+        });
+    }
+
+private:
+    QList<QLabel*> m_panes;
+};
 
 // Lock keys in the state the test sets.
 class FakeLockKeys : public platform::LockKeySource {

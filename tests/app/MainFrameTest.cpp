@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <initializer_list>
 #include <new>
 #include <set>
@@ -27,11 +28,18 @@
 #include "model/IterationsPrompt.h"
 #include "model/SettingsPrompt.h"
 #include "support/ModelSupport.h"
+#include "support/PreviewParts.h"
 #include "support/QtWait.h"
 
 namespace {
 
 using MainFrameTest = framesupport::FrameTest;
+
+const CommandInfo* FindCommand(CommandId id) {
+    const auto table = CommandTable();
+    const auto found = std::ranges::find(table, id, &CommandInfo::id);
+    return found == table.end() ? nullptr : &*found;
+}
 
 TEST_F(MainFrameTest, KeysAskTheEnablingRulesBeforeTheyRunACommand) {
     EXPECT_EQ(frame.windowTitle(), "Untitled - Tessaron");
@@ -94,7 +102,7 @@ TEST_F(MainFrameTest, PreviewTakesTheViewsPlaceAndLeavesOnlyExit) {
     EXPECT_FALSE(frame.Router().IsEnabled(ID_FILE_PRINT));
     EXPECT_TRUE(frame.Router().IsEnabled(ID_APP_EXIT));
 
-    frame.View().Printing().Preview()->CloseAction().trigger();
+    CloseAction(*frame.View().Printing().Preview()).trigger();
     EXPECT_EQ(stack->currentWidget(), &frame.View());
     EXPECT_TRUE(frame.menuBar()->isVisible());
     EXPECT_TRUE(frame.Actions().ToolBar().isVisible());
@@ -113,7 +121,7 @@ TEST_F(MainFrameTest, ThePreviewLeavesTheViewScrolledWhereItWas) {
 
     frame.View().Printing().OnFilePrintPreview();
     ASSERT_TRUE(frame.View().Printing().IsPreviewing());
-    frame.View().Printing().Preview()->CloseAction().trigger();
+    CloseAction(*frame.View().Printing().Preview()).trigger();
     ASSERT_EVENTUALLY(!frame.View().IsPaintPending());
     EXPECT_EQ(frame.View().GetScrollPosition(), scrolled);
 }
@@ -145,7 +153,7 @@ TEST_F(MainFrameTest, AFailureDrawingThePreviewIsShownAndThePreviewStillCloses) 
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"Out of memory."});
     ASSERT_TRUE(frame.View().Printing().IsPreviewing());
     keys.onQuery = nullptr;
-    frame.View().Printing().Preview()->CloseAction().trigger();
+    CloseAction(*frame.View().Printing().Preview()).trigger();
     EXPECT_FALSE(frame.View().Printing().IsPreviewing());
     EXPECT_TRUE(frame.Router().IsEnabled(ID_FILE_PRINT));
 }
@@ -210,7 +218,7 @@ TEST_F(MainFrameTest, TheIterationsKeyReachesTheDocumentAndThePaneTellsOfThePrec
     EXPECT_EQ(document.GetIterationLimit(), 10000);
     EXPECT_TRUE(document.IsModified());
 
-    const FrameStatusBar& panes = frame.StatusPanes();
+    const framesupport::StatusPanes panes(frame);
     EXPECT_FALSE(panes.ShowsPastPrecision());
     const modelsupport::Bytes beyond =
         modelsupport::DocumentBytes(100, 1, {modelsupport::Region(0.25, 0.0, 1e-15)});

@@ -50,7 +50,7 @@ TEST(LoaderFuzz, RandomFilesKeepTheDocumentValid) {
     CTessaronDoc doc(profile);
     for (int run = 0; run < 20000; ++run) {
         const Bytes input = RandomInput(random);
-        const std::string failure = platform::LoadDocumentBytes(doc, input);
+        const std::string failure = modelsupport::LoadDocumentBytes(doc, input);
         ASSERT_TRUE(IsValidResolution(doc.GetResolution()));
         ASSERT_GE(doc.GetRegionCount(), 1);
         if (!failure.empty()) {
@@ -59,7 +59,7 @@ TEST(LoaderFuzz, RandomFilesKeepTheDocumentValid) {
         }
         const Bytes stored = modelsupport::Store(doc);
         CTessaronDoc again(profile);
-        ASSERT_EQ(platform::LoadDocumentBytes(again, stored), "");
+        ASSERT_EQ(modelsupport::LoadDocumentBytes(again, stored), "");
         ASSERT_EQ(modelsupport::Store(again), stored);
     }
 }

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "model/StackItem.h"
 #include "model/TessaronDoc.h"
 #include "platform/document/Archive.h"
+#include "platform/document/DocumentFiles.h"
 #include "platform/drawing/Geometry.h"
+
+// Bit-for-bit equality of two regions, so that NaN fields compare equal to themselves.
+inline bool SameBits(const CStackItem& a, const CStackItem& b) {
+    return std::bit_cast<std::uint64_t>(a.m_dLeft) == std::bit_cast<std::uint64_t>(b.m_dLeft) &&
+           std::bit_cast<std::uint64_t>(a.m_dTop) == std::bit_cast<std::uint64_t>(b.m_dTop) &&
+           std::bit_cast<std::uint64_t>(a.m_dSide) == std::bit_cast<std::uint64_t>(b.m_dSide);
+}
 
 namespace modelsupport {
 
@@ -22,6 +33,13 @@ public:
 private:
     platform::Size m_size;
 };
+
+// Loads a document from a file's bytes, as Open does; the message to show on failure.
+inline std::string LoadDocumentBytes(platform::Document& document,
+                                     std::span<const std::uint8_t> bytes) {
+    platform::Archive archive = platform::Archive::ForLoading(bytes);
+    return platform::LoadDocument(document, archive, "");
+}
 
 inline Bytes Store(CTessaronDoc& doc) {
     platform::Archive ar = platform::Archive::ForStoring();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "DialogParts.h"
 #include "support/QtModal.h"
 
 namespace {
@@ -24,12 +25,12 @@ protected:
         QApplication::setActiveWindow(dialog.get());
         return *dialog;
     }
-    QString Text() const { return dialog->Edit().text(); }
+    QString Text() const { return Edit(*dialog).text(); }
     void Click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
     // Clicks OK and returns the text of the message box it showed, if any.
     QString ClickOk() {
         NextMessage message;
-        Click(dialog->OkButton());
+        Click(OkButton(*dialog));
         return message.Shown() ? message.text : QString();
     }
 
@@ -41,13 +42,13 @@ TEST_F(IterationsDialogTest, OpensWithTheChoiceAndTheAutomaticLimitForTheRegion)
     Open(IterationChoice{5000, false});
     EXPECT_EQ(dialog->windowTitle(), "Iterations");
     EXPECT_EQ(Text(), "5000");
-    EXPECT_FALSE(dialog->Automatic().isChecked());
-    EXPECT_TRUE(dialog->Automatic().text().contains("3600"));
-    EXPECT_EQ(dialog->focusWidget(), &dialog->Edit());
+    EXPECT_FALSE(Automatic(*dialog).isChecked());
+    EXPECT_TRUE(Automatic(*dialog).text().contains("3600"));
+    EXPECT_EQ(dialog->focusWidget(), &Edit(*dialog));
 
     Open(IterationChoice{700, true});
-    EXPECT_TRUE(dialog->Automatic().isChecked());
-    EXPECT_FALSE(dialog->Edit().isEnabled());
+    EXPECT_TRUE(Automatic(*dialog).isChecked());
+    EXPECT_FALSE(Edit(*dialog).isEnabled());
 }
 
 TEST_F(IterationsDialogTest, ArrowsStepThroughOneTwoFiveWithinTheRange) {
@@ -64,7 +65,8 @@ TEST_F(IterationsDialogTest, ArrowsStepThroughOneTwoFiveWithinTheRange) {
     for (const auto& c : cases) {
         Open(IterationChoice{c.start, false});
         for (int i = 0; i < c.times; ++i) {
-            Click(c.up ? dialog->Spin().UpArrow() : dialog->Spin().DownArrow());
+            Click(c.up ? ArrowButton(Spin(*dialog), Qt::UpArrow)
+                       : ArrowButton(Spin(*dialog), Qt::DownArrow));
         }
         EXPECT_EQ(Text(), c.shown) << c.start;
     }
@@ -72,8 +74,8 @@ TEST_F(IterationsDialogTest, ArrowsStepThroughOneTwoFiveWithinTheRange) {
 
 TEST_F(IterationsDialogTest, OkTakesATypedLimitAndRefusesOneOutsideTheRange) {
     Open(IterationChoice{});
-    dialog->Edit().selectAll();
-    QTest::keyClicks(&dialog->Edit(), "12345x");
+    Edit(*dialog).selectAll();
+    QTest::keyClicks(&Edit(*dialog), "12345x");
     EXPECT_EQ(Text(), "12345");
     EXPECT_EQ(ClickOk(), "");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -86,26 +88,26 @@ TEST_F(IterationsDialogTest, OkTakesATypedLimitAndRefusesOneOutsideTheRange) {
     };
     for (const auto& [text, message] : refused) {
         Open(IterationChoice{300, false});
-        dialog->Edit().setText(text);
+        Edit(*dialog).setText(text);
         EXPECT_EQ(ClickOk(), message) << text.toStdString();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->focusWidget(), &dialog->Edit());
-        EXPECT_EQ(dialog->Edit().selectedText(), text);
+        EXPECT_EQ(dialog->focusWidget(), &Edit(*dialog));
+        EXPECT_EQ(Edit(*dialog).selectedText(), text);
         EXPECT_EQ(choice, (IterationChoice{300, false}));
     }
 }
 
 TEST_F(IterationsDialogTest, TheAutomaticChoiceKeepsTheNumberAndCancelWritesNothing) {
     Open(IterationChoice{4000, false});
-    Click(dialog->Automatic());
-    EXPECT_FALSE(dialog->Edit().isEnabled());
+    Click(Automatic(*dialog));
+    EXPECT_FALSE(Edit(*dialog).isEnabled());
     EXPECT_EQ(ClickOk(), "");
     EXPECT_EQ(choice, (IterationChoice{4000, true}));
 
     Open(IterationChoice{4000, true});
-    Click(dialog->Automatic());
-    dialog->Edit().setText("9000");
-    Click(dialog->CancelButton());
+    Click(Automatic(*dialog));
+    Edit(*dialog).setText("9000");
+    Click(CancelButton(*dialog));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(choice, (IterationChoice{4000, true}));
 }

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "DialogParts.h"
 #include "ViewSupport.h"
 #include "support/QtModal.h"
 #include "support/QtWait.h"
@@ -22,8 +23,10 @@ protected:
         document.OnSettings();
         EXPECT_TRUE(modal.Ran());
     }
-    static void Up(CSettingsDialog& d) { QTest::mouseClick(&d.Spin().UpArrow(), Qt::LeftButton); }
-    static void Ok(CSettingsDialog& d) { QTest::mouseClick(&d.OkButton(), Qt::LeftButton); }
+    static void Up(CSettingsDialog& d) {
+        QTest::mouseClick(&ArrowButton(Spin(d), Qt::UpArrow), Qt::LeftButton);
+    }
+    static void Ok(CSettingsDialog& d) { QTest::mouseClick(&OkButton(d), Qt::LeftButton); }
 
     DialogSettingsPrompt settingsPrompt{&view};
 };
@@ -55,11 +58,11 @@ TEST_F(SettingsCommand, OkWithTheSameValueOrCancelChangesAndRendersNothing) {
         Ok,
         [](CSettingsDialog& d) {
             Up(d);
-            QTest::mouseClick(&d.CancelButton(), Qt::LeftButton);
+            QTest::mouseClick(&CancelButton(d), Qt::LeftButton);
         },
         [](CSettingsDialog& d) {
             Up(d);
-            QTest::mouseClick(&d.Spin().DownArrow(), Qt::LeftButton);
+            QTest::mouseClick(&ArrowButton(Spin(d), Qt::DownArrow), Qt::LeftButton);
             Ok(d);
         },
     };
@@ -75,7 +78,7 @@ TEST_F(SettingsCommand, OkWithTheSameValueOrCancelChangesAndRendersNothing) {
 TEST_F(SettingsCommand, AResolutionOffTheTensOpensRoundedAndOkTakesIt) {
     SetResolution(1955);
     RunSettings([](CSettingsDialog& d) {
-        EXPECT_EQ(d.Edit().text(), "1950");
+        EXPECT_EQ(Edit(d).text(), "1950");
         Ok(d);
     });
     EXPECT_EQ(document.GetResolution(), 1950);
@@ -90,7 +93,7 @@ TEST_F(SettingsCommand, CancelAfterARefusedOkLeavesTheDocumentUnchanged) {
         Ok(d);
         EXPECT_TRUE(message.Shown());
         EXPECT_TRUE(d.isVisible());
-        QTest::mouseClick(&d.CancelButton(), Qt::LeftButton);
+        QTest::mouseClick(&CancelButton(d), Qt::LeftButton);
     });
     EXPECT_EQ(document.GetResolution(), 1950);
     EXPECT_FALSE(document.IsModified());

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "DialogParts.h"
 #include "support/QtModal.h"
 #include "support/QtWait.h"
 
@@ -27,21 +28,21 @@ protected:
         QApplication::setActiveWindow(dialog.get());
         return *dialog;
     }
-    QString Text() const { return dialog->Edit().text(); }
+    QString Text() const { return Edit(*dialog).text(); }
     void Up(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            QTest::mouseClick(&dialog->Spin().UpArrow(), Qt::LeftButton);
+            QTest::mouseClick(&ArrowButton(Spin(*dialog), Qt::UpArrow), Qt::LeftButton);
         }
     }
     void Down(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            QTest::mouseClick(&dialog->Spin().DownArrow(), Qt::LeftButton);
+            QTest::mouseClick(&ArrowButton(Spin(*dialog), Qt::DownArrow), Qt::LeftButton);
         }
     }
     // Clicks OK and returns the text of the message box it showed, if any.
     QString ClickOk() {
         NextMessage message;
-        QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        QTest::mouseClick(&OkButton(*dialog), Qt::LeftButton);
         if (!message.Shown()) {
             return {};
         }
@@ -52,8 +53,8 @@ protected:
     void ExpectRefusedAndEditable() const {
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(dialog->focusWidget(), &dialog->Edit());
-        EXPECT_EQ(dialog->Edit().selectedText(), Text());
+        EXPECT_EQ(dialog->focusWidget(), &Edit(*dialog));
+        EXPECT_EQ(Edit(*dialog).selectedText(), Text());
     }
 
     std::int32_t resolution = 0;
@@ -68,8 +69,8 @@ TEST_F(SettingsDialogTest, OpensWithTheNormalisedValueAndTheFocusInTheEditBox) {
         Open(value);
         EXPECT_EQ(Text(), shown) << value;
         EXPECT_EQ(dialog->windowTitle(), "Settings");
-        EXPECT_EQ(dialog->focusWidget(), &dialog->Edit());
-        EXPECT_TRUE(dialog->Edit().isReadOnly());
+        EXPECT_EQ(dialog->focusWidget(), &Edit(*dialog));
+        EXPECT_TRUE(Edit(*dialog).isReadOnly());
         EXPECT_EQ(resolution, value);
     }
 }
@@ -94,14 +95,14 @@ TEST_F(SettingsDialogTest, ArrowsStepByAHundredFromTheValueBeforeTheStep) {
 
 TEST_F(SettingsDialogTest, UpAndDownKeysStepAndTypingChangesNothing) {
     Open(500);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Up);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Up);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Down);
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Up);
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Up);
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Down);
     EXPECT_EQ(Text(), "600");
-    QTest::keyClicks(&dialog->Edit(), "7x");
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Backspace);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Delete);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&Edit(*dialog), "7x");
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Backspace);
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Delete);
+    QTest::keyClick(&Edit(*dialog), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(), "600");
 }
 
@@ -114,7 +115,7 @@ TEST_F(SettingsDialogTest, OkWritesTheNormalisedValueAndCloses) {
 
     Open(300);
     Up(2);
-    QTest::keyClick(&dialog->Edit(), Qt::Key_Return);  // OK is the default button
+    QTest::keyClick(&Edit(*dialog), Qt::Key_Return);  // OK is the default button
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(resolution, 500);
 }
@@ -142,12 +143,12 @@ TEST_F(SettingsDialogTest, AValuePastTheRangeIsRefusedUntilSteppedBack) {
 
 TEST_F(SettingsDialogTest, TextThatIsNoIntegerIsRefusedAndSpacesAroundOneAreAllowed) {
     Open(500);
-    dialog->Edit().setText(QStringLiteral("12a"));
+    Edit(*dialog).setText(QStringLiteral("12a"));
     EXPECT_EQ(ClickOk(), "Please enter an integer.");
     ExpectRefusedAndEditable();
     EXPECT_EQ(resolution, 100);
 
-    dialog->Edit().setText(QStringLiteral(" \t700 "));
+    Edit(*dialog).setText(QStringLiteral(" \t700 "));
     EXPECT_EQ(ClickOk(), "");
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(resolution, 700);
@@ -155,8 +156,8 @@ TEST_F(SettingsDialogTest, TextThatIsNoIntegerIsRefusedAndSpacesAroundOneAreAllo
 
 TEST_F(SettingsDialogTest, CancelEscAndTheCloseBoxWriteNothing) {
     const std::function<void(CSettingsDialog&)> endings[] = {
-        [](CSettingsDialog& d) { QTest::mouseClick(&d.CancelButton(), Qt::LeftButton); },
-        [](CSettingsDialog& d) { QTest::keyClick(&d.Edit(), Qt::Key_Escape); },
+        [](CSettingsDialog& d) { QTest::mouseClick(&CancelButton(d), Qt::LeftButton); },
+        [](CSettingsDialog& d) { QTest::keyClick(&Edit(d), Qt::Key_Escape); },
         [](CSettingsDialog& d) { d.close(); },
     };
     for (const auto& end : endings) {
@@ -171,29 +172,29 @@ TEST_F(SettingsDialogTest, CancelEscAndTheCloseBoxWriteNothing) {
 
 TEST_F(SettingsDialogTest, AltRMovesTheFocusToTheEditBox) {
     Open(500);
-    dialog->OkButton().setFocus();
-    ASSERT_EQ(dialog->focusWidget(), &dialog->OkButton());
+    OkButton(*dialog).setFocus();
+    ASSERT_EQ(dialog->focusWidget(), &OkButton(*dialog));
     QTest::keyClick(dialog.get(), Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(dialog->focusWidget(), &dialog->Edit());
+    EXPECT_EQ(dialog->focusWidget(), &Edit(*dialog));
 }
 
 TEST_F(SettingsDialogTest, IsAFixedSmallDialogWithTheArrowsOnTheEditBoxsLeft) {
     Open(500);
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_LT(dialog->width(), 400);
-    const QRect spin = dialog->Spin().geometry();
-    const QRect edit = dialog->Edit().geometry();
+    const QRect spin = Spin(*dialog).geometry();
+    const QRect edit = Edit(*dialog).geometry();
     EXPECT_EQ(spin.right() + 1, edit.left());
     EXPECT_EQ(spin.top(), edit.top());
     EXPECT_EQ(spin.height(), edit.height());
-    const QLabel& label = dialog->Label();
+    const QLabel& label = Label(*dialog);
     EXPECT_GE(
         label.width(),
         label.fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, label.text()).width());
     EXPECT_LT(label.geometry().right(), spin.left());
-    EXPECT_LT(dialog->OkButton().geometry().right(), dialog->CancelButton().geometry().left());
-    EXPECT_TRUE(dialog->OkButton().isDefault());
-    EXPECT_TRUE(dialog->rect().contains(dialog->CancelButton().geometry()));
+    EXPECT_LT(OkButton(*dialog).geometry().right(), CancelButton(*dialog).geometry().left());
+    EXPECT_TRUE(OkButton(*dialog).isDefault());
+    EXPECT_TRUE(dialog->rect().contains(CancelButton(*dialog).geometry()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ViewSupport.h"
 #include "platform/printing/PrinterSurface.h"
+#include "support/PreviewParts.h"
 #include "support/QtWait.h"
 
 namespace {
@@ -107,16 +108,16 @@ TEST_F(ViewPrinting, PreviewTakesOverWithOnePageAndEndsBackInTheView) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(previewHost.shown, panel);
     EXPECT_EQ(panel->PagesSideBySide(), 1);
-    ASSERT_EVENTUALLY((panel->Pages().pageCount()) == (1));
-    EXPECT_FALSE(panel->NextPageAction().isEnabled());
-    EXPECT_FALSE(panel->PrevPageAction().isEnabled());
-    EXPECT_EQ(panel->PageCountAction().text(), "&Two Page");
-    panel->PageCountAction().trigger();
+    ASSERT_EVENTUALLY((Pages(*panel).pageCount()) == (1));
+    EXPECT_FALSE(NextPageAction(*panel).isEnabled());
+    EXPECT_FALSE(PrevPageAction(*panel).isEnabled());
+    EXPECT_EQ(PageCountAction(*panel).text(), "&Two Page");
+    PageCountAction(*panel).trigger();
     EXPECT_EQ(panel->PagesSideBySide(), 2);
-    EXPECT_EQ(panel->PageCountAction().text(), "&One Page");
+    EXPECT_EQ(PageCountAction(*panel).text(), "&One Page");
 
     Drag({10, 20}, {60, 40});
-    panel->CloseAction().trigger();
+    CloseAction(*panel).trigger();
     EXPECT_EQ(previewHost.ended, 1);
     EXPECT_FALSE(view.Printing().IsPreviewing());
     EXPECT_EQ(view.GetSelection().Edges(), Rect{});  // the view's activation emptied it
@@ -147,13 +148,13 @@ TEST_F(ViewPrinting, ThePreviewsButtonsTakeTheirMnemonicsAndTheFocus) {
     EXPECT_EQ(texts, QStringList({"&Print...", "&Next Page", "Pre&v Page", "&Two Page", "Zoom &In",
                                   "Zoom O&ut", "&Close"}));
     EXPECT_EQ(letters.size(), texts.size());  // no letter is taken twice
-    ASSERT_EVENTUALLY(QApplication::focusWidget() == bar->widgetForAction(&panel->PrintAction()));
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == bar->widgetForAction(&PrintAction(*panel)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // past the disabled page buttons
-    EXPECT_EQ(QApplication::focusWidget(), bar->widgetForAction(&panel->PageCountAction()));
+    EXPECT_EQ(QApplication::focusWidget(), bar->widgetForAction(&PageCountAction(*panel)));
 
     QTest::keyClick(panel, Qt::Key_T, Qt::AltModifier);  // the button shows itself pressed first
     ASSERT_EVENTUALLY(panel->PagesSideBySide() == 2);
-    EXPECT_EQ(qobject_cast<QToolButton*>(bar->widgetForAction(&panel->PageCountAction()))->text(),
+    EXPECT_EQ(qobject_cast<QToolButton*>(bar->widgetForAction(&PageCountAction(*panel)))->text(),
               "&One Page");
     QTest::keyClick(panel, Qt::Key_C, Qt::AltModifier);
     ASSERT_EVENTUALLY(previewHost.ended == 1);
@@ -163,7 +164,7 @@ TEST_F(ViewPrinting, PrintFromThePreviewEndsItAndPrintsThroughTheDialog) {
     ShowAndPaint();
     view.Printing().OnFilePrintPreview();
     ASSERT_NE(view.Printing().Preview(), nullptr);
-    view.Printing().Preview()->PrintAction().trigger();
+    PrintAction(*view.Printing().Preview()).trigger();
     EXPECT_FALSE(view.Printing().IsPreviewing());
     EXPECT_EQ(printers.dialogs, 1);
     EXPECT_EQ(ReadPdf(printers.file).pages, 1);
@@ -210,11 +211,11 @@ TEST_F(ViewPrinting, ThePreviewShowsThePictureWholeAtEveryZoom) {
     view.Printing().OnFilePrintPreview();
     platform::PreviewPanel* panel = view.Printing().Preview();
     ASSERT_NE(panel, nullptr);
-    ASSERT_EVENTUALLY(panel->Pages().pageCount() == 1);
+    ASSERT_EVENTUALLY(Pages(*panel).pageCount() == 1);
     for (int step = 0; step < 40; ++step) {
         const qreal zoom = 0.05 + 0.0037 * step;
-        panel->Pages().setZoomFactor(zoom);
-        const QImage shot = panel->Pages().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Pages(*panel).setZoomFactor(zoom);
+        const QImage shot = Pages(*panel).grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(SeamRows(shot), 0) << "zoom " << zoom;
     }
 }

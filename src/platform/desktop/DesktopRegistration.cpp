@@ -157,10 +157,6 @@ QString DesktopRegistration::IconRecordPath() const {
            QStringLiteral("/icons.sha256");
 }
 
-QString DesktopRegistration::IconPath(const char* context, const QString& name, int size) const {
-    return ThemeIconPath(IconsFolder(), context, name, size);
-}
-
 QString DesktopRegistration::IconsFolder() const {
     return m_folders.dataHome + QStringLiteral("/icons");
 }

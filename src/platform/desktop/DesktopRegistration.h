@@ -48,7 +48,6 @@ public:
     // What the icons were written by and what they held: the program's path, size and time,
     // and a digest of each icon file.
     QString IconRecordPath() const;
-    QString IconPath(const char* context, const QString& name, int size) const;
 
 private:
     QString DesktopEntryPathIn(const QString& dataFolder) const;

@@ -131,6 +131,27 @@ bool Names(const std::string& value, const std::string& desktopId) {
     return false;
 }
 
+// Takes desktopId out of the line for the type, keeping the other applications in it; true
+// when none is left, so that the line is to go.
+bool RemoveFromLine(std::string& line, const std::string& mimeType, const std::string& desktopId) {
+    const std::optional<std::size_t> valueStart = ValueStart(line, mimeType);
+    if (!valueStart || !Names(line.substr(*valueStart), desktopId)) {
+        return false;
+    }
+    const auto others = ValueWithout(line.substr(*valueStart), desktopId);
+    if (others) {
+        line = line.substr(0, *valueStart) + *others;
+    }
+    return !others;
+}
+
+// Whether the group whose header is at header (npos for none) has no line left, the line after
+// its header having just been erased from index.
+bool LeftWithoutLines(const std::vector<Line>& lines, std::size_t header, std::size_t index) {
+    return header != std::string::npos && header + 1 == index &&
+           (index == lines.size() || GroupName(lines[index].text));
+}
+
 }  // namespace
 
 // Any entry for the type, also an empty one, is someone's choice and stays as it is. Ours goes
@@ -165,28 +186,18 @@ std::string WithoutApplication(const std::string& text, const std::string& mimeT
     std::vector<Line> lines = Lines(text);
     std::size_t defaultsAt = std::string::npos;  // the header of the group of defaults we are in
     for (std::size_t index = 0; index < lines.size();) {
-        std::string& line = lines[index].text;
-        if (const auto group = GroupName(line)) {
+        if (const auto group = GroupName(lines[index].text)) {
             defaultsAt = *group == kDefaults ? index : std::string::npos;
             ++index;
-            continue;
-        }
-        const std::optional<std::size_t> valueStart = ValueStart(line, mimeType);
-        if (!valueStart || !Names(line.substr(*valueStart), desktopId)) {
+        } else if (!RemoveFromLine(lines[index].text, mimeType, desktopId)) {
             ++index;
-            continue;
-        }
-        if (const auto others = ValueWithout(line.substr(*valueStart), desktopId)) {
-            line = line.substr(0, *valueStart) + *others;
-            ++index;
-            continue;
-        }
-        EraseLine(lines, index);
-        // A group of defaults left with no line at all is the one start-up added.
-        if (defaultsAt != std::string::npos && defaultsAt + 1 == index &&
-            (index == lines.size() || GroupName(lines[index].text))) {
-            EraseLine(lines, --index);
-            defaultsAt = std::string::npos;
+        } else {
+            EraseLine(lines, index);
+            // A group of defaults left with no line at all is the one start-up added.
+            if (LeftWithoutLines(lines, defaultsAt, index)) {
+                EraseLine(lines, --index);
+                defaultsAt = std::string::npos;
+            }
         }
     }
     return Joined(lines);

@@ -31,9 +31,6 @@ public:
     void SetRange(int lower, int upper);
     int GetPos() const { return m_nPos; }
 
-    QToolButton& UpArrow() const { return *m_pUp; }
-    QToolButton& DownArrow() const { return *m_pDown; }
-
 signals:
     void DeltaPos(platform::UpDownNotification& notification);
 

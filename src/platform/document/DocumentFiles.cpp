@@ -16,7 +16,8 @@ constexpr const char* kUnexpectedFormat = "Unexpected file format.";
 constexpr const char* kFailedToOpen = "Failed to open document.";
 constexpr const char* kFailedToSave = "Failed to save document.";
 
-// Loads the document from the archive; on failure resets it and returns the message to show.
+}  // namespace
+
 std::string LoadDocument(Document& document, Archive& archive, const std::string& path) {
     std::string failure;
     try {
@@ -39,8 +40,6 @@ std::string LoadDocument(Document& document, Archive& archive, const std::string
     return failure;
 }
 
-}  // namespace
-
 // The system takes ".." after a link up from where the link leads, so the folders of a path
 // with ".." are resolved first. A path that cannot be made absolute stays as it is.
 std::string NormalDocumentPath(const std::string& path) {
@@ -55,11 +54,6 @@ std::string NormalDocumentPath(const std::string& path) {
     const std::filesystem::path folder =
         std::filesystem::weakly_canonical(absolute.parent_path(), error);
     return (error ? absolute : folder / absolute.filename()).lexically_normal().string();
-}
-
-std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes) {
-    Archive archive = Archive::ForLoading(bytes);
-    return LoadDocument(document, archive, "");
 }
 
 bool DocumentFiles::NewDocument() {

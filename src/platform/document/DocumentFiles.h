@@ -10,9 +10,12 @@
 
 namespace platform {
 
-// Loads a document from the bytes of a file; on failure the contents are reset and the
-// message to show is returned ("Unexpected file format." or "Failed to open document.").
-std::string LoadDocumentBytes(Document& document, std::span<const std::uint8_t> bytes);
+class Archive;
+
+// Loads a document from an archive on the file at path; on failure the contents are reset and
+// the message to show is returned ("Unexpected file format.", the read failure's message for
+// the path, or "Failed to open document.").
+std::string LoadDocument(Document& document, Archive& archive, const std::string& path);
 
 // The absolute, normal spelling of a document's path, so that a path stays valid whatever the
 // working folder later is and one file is one recent entry however a path spells it.

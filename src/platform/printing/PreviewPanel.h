@@ -28,12 +28,6 @@ public:
     ~PreviewPanel() override;
 
     int PagesSideBySide() const { return m_nPagesSideBySide; }
-    QPrintPreviewWidget& Pages() { return *m_pPages; }
-    QAction& PrintAction() { return *m_pPrint; }
-    QAction& CloseAction() { return *m_pClose; }
-    QAction& NextPageAction() { return *m_pNextPage; }
-    QAction& PrevPageAction() { return *m_pPrevPage; }
-    QAction& PageCountAction() { return *m_pPageCount; }
 
 protected:
     void showEvent(QShowEvent* event) override;

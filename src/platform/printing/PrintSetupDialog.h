@@ -40,10 +40,6 @@ public:
 
     PrinterChoice Choice() const;
 
-    QComboBox& PrinterBox() const { return *m_pPrinter; }
-    QComboBox& PaperBox() const { return *m_pPaper; }
-    QRadioButton& LandscapeButton() const { return *m_pLandscape; }
-
 private:
     QWidget* MakePrinterGroup();
     QWidget* MakePaperGroup();

@@ -5,6 +5,14 @@
 #include <QToolBar>
 
 namespace platform {
+namespace {
+
+bool IsPressMoveOrRelease(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+           type == QEvent::MouseButtonRelease;
+}
+
+}  // namespace
 
 // The corner may lie on one of the bar's buttons, so the filter watches the bar's children too.
 FloatingBarReshaper::FloatingBarReshaper(QToolBar& bar) : QObject(&bar), m_bar(bar) {
@@ -18,32 +26,57 @@ bool FloatingBarReshaper::IsOnGrip(QPoint point) const {
 }
 
 bool FloatingBarReshaper::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
     const auto* widget = qobject_cast<const QWidget*>(watched);
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-         type != QEvent::MouseButtonRelease) ||
-        widget == nullptr || (widget != &m_bar && !m_bar.isAncestorOf(widget))) {
-        return QObject::eventFilter(watched, event);
-    }
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    const QPoint point = m_bar.mapFromGlobal(mouse->globalPosition().toPoint());
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && IsOnGrip(point)) {
-        m_bReshaping = true;
-        m_pressPoint = point;
+    if (IsPressMoveOrRelease(event->type()) && widget != nullptr && IsOnBar(*widget) &&
+        HandleMouse(*widget, *static_cast<const QMouseEvent*>(event))) {
         return true;
     }
-    if (type == QEvent::MouseMove && m_bReshaping) {
+    return QObject::eventFilter(watched, event);
+}
+
+bool FloatingBarReshaper::IsOnBar(const QWidget& widget) const {
+    return &widget == &m_bar || m_bar.isAncestorOf(&widget);
+}
+
+bool FloatingBarReshaper::HandleMouse(const QWidget& widget, const QMouseEvent& mouse) {
+    const QPoint point = m_bar.mapFromGlobal(mouse.globalPosition().toPoint());
+    switch (mouse.type()) {
+        case QEvent::MouseButtonPress:
+            return StartReshape(mouse, point);
+        case QEvent::MouseMove:
+            return FollowPointer(widget, point);
+        default:
+            return EndReshape(mouse);
+    }
+}
+
+bool FloatingBarReshaper::StartReshape(const QMouseEvent& mouse, QPoint point) {
+    if (mouse.button() != Qt::LeftButton || !IsOnGrip(point)) {
+        return false;
+    }
+    m_bReshaping = true;
+    m_pressPoint = point;
+    return true;
+}
+
+// Outside a reshape the bar shows the resizing cursor while the pointer is on its corner.
+bool FloatingBarReshaper::FollowPointer(const QWidget& widget, QPoint point) {
+    if (m_bReshaping) {
         Reshape(point);
         return true;
     }
-    if (type == QEvent::MouseButtonRelease && m_bReshaping && mouse->button() == Qt::LeftButton) {
-        m_bReshaping = false;
-        return true;
-    }
-    if (type == QEvent::MouseMove && widget == &m_bar) {
+    if (&widget == &m_bar) {
         IsOnGrip(point) ? m_bar.setCursor(Qt::SizeFDiagCursor) : m_bar.unsetCursor();
     }
-    return QObject::eventFilter(watched, event);
+    return false;
+}
+
+bool FloatingBarReshaper::EndReshape(const QMouseEvent& mouse) {
+    if (!m_bReshaping || mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    m_bReshaping = false;
+    return true;
 }
 
 // The bar takes the shape of the way its corner has been pulled: down for a column, right for a

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPoint>
 
+class QMouseEvent;
 class QToolBar;
+class QWidget;
 
 namespace platform {
 
@@ -22,7 +24,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsOnBar(const QWidget& widget) const;
     bool IsOnGrip(QPoint point) const;
+    // Starts, follows and ends a reshape; true for the events that are the reshape's own.
+    bool HandleMouse(const QWidget& widget, const QMouseEvent& mouse);
+    bool StartReshape(const QMouseEvent& mouse, QPoint point);
+    bool FollowPointer(const QWidget& widget, QPoint point);
+    bool EndReshape(const QMouseEvent& mouse);
     void Reshape(QPoint point);
 
     QToolBar& m_bar;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/DesktopFiles.h"
 #include "support/QtFiles.h"
 #include "support/TestSupport.h"
 
@@ -62,6 +63,13 @@ std::string FilesNamingTessaron(const QString& folder) {
     return files;
 }
 
+// Where the registration puts an icon: in the icon theme beside the desktop entries' folder.
+QString IconPath(const platform::DesktopRegistration& registration, const char* context,
+                 const QString& name, int size) {
+    const QString dataHome = QFileInfo(QFileInfo(registration.DesktopEntryPath()).path()).path();
+    return platform::ThemeIconPath(dataHome + QStringLiteral("/icons"), context, name, size);
+}
+
 class DesktopRegistrationTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -88,9 +96,9 @@ TEST_F(DesktopRegistrationTest, WritesAValidEntryTheTypeItsIconsAndTheDefault) {
     EXPECT_TRUE(package.contains("<comment>Tessaron Document</comment>"));
     EXPECT_TRUE(package.contains("<glob pattern=\"*.tsn\"/>"));
     EXPECT_TRUE(package.contains("<icon name=\"application-x-tessaron\"/>"));
-    EXPECT_EQ(QImage(registration.IconPath("mimetypes", "application-x-tessaron", 32)).size(),
+    EXPECT_EQ(QImage(IconPath(registration, "mimetypes", "application-x-tessaron", 32)).size(),
               QSize(32, 32));
-    EXPECT_EQ(QImage(registration.IconPath("apps", "com.orvanta.Tessaron", 16)).size(),
+    EXPECT_EQ(QImage(IconPath(registration, "apps", "com.orvanta.Tessaron", 16)).size(),
               QSize(16, 16));
     EXPECT_EQ(ReadFile(registration.MimeAppsListPath()),
               "[Default Applications]\napplication/x-tessaron=com.orvanta.Tessaron.desktop;\n");
@@ -237,7 +245,7 @@ void PrintTo(const IconChangeCase& c, std::ostream* out) {
 }
 
 QString Icon32(const platform::DesktopRegistration& registration) {
-    return registration.IconPath("apps", "com.orvanta.Tessaron", 32);
+    return IconPath(registration, "apps", "com.orvanta.Tessaron", 32);
 }
 
 const IconChangeCase kIconChanges[] = {
@@ -286,7 +294,7 @@ void PrintTo(const StaleFileCase& c, std::ostream* out) {
 
 const StaleFileCase kStaleFiles[] = {
     {"MIME package", [](const auto& r) { return r.MimePackagePath(); }, QByteArray(5000, 'p')},
-    {"icon", [](const auto& r) { return r.IconPath("apps", "com.orvanta.Tessaron", 32); },
+    {"icon", [](const auto& r) { return IconPath(r, "apps", "com.orvanta.Tessaron", 32); },
      QByteArray(5000, 'i')},
     {"desktop entry", [](const auto& r) { return r.DesktopEntryPath(); }, QByteArray(5000, 'e')},
     {"mimeapps.list", [](const auto& r) { return r.MimeAppsListPath(); },

@@ -212,7 +212,7 @@ TEST(LoadDocumentBytes, AnyOtherFailureIsFailedToOpen) {
     };
     FailingDocument doc;
     const Bytes bytes{1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(platform::LoadDocumentBytes(doc, bytes), "Failed to open document.");
+    EXPECT_EQ(modelsupport::LoadDocumentBytes(doc, bytes), "Failed to open document.");
     EXPECT_EQ(doc.resets, 1);
 }
 

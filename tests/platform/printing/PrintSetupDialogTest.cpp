@@ -6,10 +6,24 @@
 #include <QPrinter>
 #include <QRadioButton>
 
+#include "support/QtChildren.h"
+
 namespace {
 
 using platform::PrinterChoice;
 using platform::PrinterOffer;
+using platform::PrintSetupDialog;
+
+// The dialog's controls, found by their labels as the user finds them.
+QComboBox& PrinterBox(const PrintSetupDialog& dialog) {
+    return LabelledControl<QComboBox>(dialog, QStringLiteral("&Name:"));
+}
+QComboBox& PaperBox(const PrintSetupDialog& dialog) {
+    return LabelledControl<QComboBox>(dialog, QStringLiteral("Si&ze:"));
+}
+QRadioButton& LandscapeButton(const PrintSetupDialog& dialog) {
+    return ChildWithText<QRadioButton>(dialog, QStringLiteral("L&andscape"));
+}
 
 std::vector<PrinterOffer> TwoPrinters() {
     return {
@@ -22,16 +36,16 @@ std::vector<PrinterOffer> TwoPrinters() {
 TEST(PrintSetupDialog, ShowsTheCurrentChoiceAndHandsBackTheNewOne) {
     platform::PrintSetupDialog dialog(
         TwoPrinters(), PrinterChoice{"Photo", QPageSize(QPageSize::A4), QPageLayout::Landscape});
-    EXPECT_EQ(dialog.PrinterBox().currentText(), "Photo");
-    EXPECT_EQ(dialog.PaperBox().count(), 3);
-    EXPECT_EQ(dialog.PaperBox().currentText(), QPageSize(QPageSize::A4).name());
-    EXPECT_TRUE(dialog.LandscapeButton().isChecked());
+    EXPECT_EQ(PrinterBox(dialog).currentText(), "Photo");
+    EXPECT_EQ(PaperBox(dialog).count(), 3);
+    EXPECT_EQ(PaperBox(dialog).currentText(), QPageSize(QPageSize::A4).name());
+    EXPECT_TRUE(LandscapeButton(dialog).isChecked());
 
     // Another printer offers its own paper sizes, its default one first.
-    dialog.PrinterBox().setCurrentIndex(0);
-    EXPECT_EQ(dialog.PaperBox().count(), 2);
-    EXPECT_EQ(dialog.PaperBox().currentText(), QPageSize(QPageSize::A4).name());
-    dialog.PaperBox().setCurrentIndex(1);
+    PrinterBox(dialog).setCurrentIndex(0);
+    EXPECT_EQ(PaperBox(dialog).count(), 2);
+    EXPECT_EQ(PaperBox(dialog).currentText(), QPageSize(QPageSize::A4).name());
+    PaperBox(dialog).setCurrentIndex(1);
     const PrinterChoice choice = dialog.Choice();
     EXPECT_EQ(choice.printerName, "Office");
     EXPECT_TRUE(choice.pageSize.isEquivalentTo(QPageSize(QPageSize::A3)));
