@@ -319,6 +319,7 @@ void TessaronInstance::OpenDroppedFiles(const std::vector<std::string>& paths) {
 }
 
 void TessaronInstance::ExitInstance() {
+    platform::DesktopRegistration::WaitForCacheTools();
     if (!m_bWriteSettingsAtExit) {
         return;
     }

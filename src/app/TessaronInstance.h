@@ -51,7 +51,8 @@ public:
     // Start-up in order. Gives the exit status when the program is to end at once, and nothing
     // when the main window shows and the event loop is to run.
     std::optional<int> InitInstance(const platform::CommandLineInfo& info);
-    // The recent-file list and the preview's pages written back, unless settings were removed.
+    // The desktop's cache tools let finish, and the recent-file list and the preview's pages
+    // written back unless settings were removed.
     void ExitInstance();
 
     CMainFrame* MainFrame() const { return m_pFrame.get(); }

@@ -1,18 +1,19 @@
 #include "DesktopRegistration.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -90,23 +91,36 @@ bool RemoveIfFile(const QString& path) {
 // The desktop's tools take a moment at most; one that takes longer is stopped, since its caches
 // are rebuilt on the next change.
 constexpr int kToolMilliseconds = 2000;
+constexpr const char* kToolName = "desktop cache tool";
 
-void RunIfInstalled(const std::vector<std::pair<QString, QStringList>>& tools) {
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (const auto& [tool, arguments] : tools) {
-        const QString path = QStandardPaths::findExecutable(tool);
-        if (path.isEmpty()) {
-            continue;
+// Whether anything in the folder or below is a named pipe, a socket or a device (or a link to
+// one): a tool that opened it could wait for ever.
+bool HoldsSpecialFiles(const QString& folder) {
+    QDirIterator entries(folder, QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        if (entries.nextFileInfo().exists()) {  // not a broken link
+            return true;
         }
-        running.push_back(std::make_unique<QProcess>());
-        running.back()->setStandardOutputFile(QProcess::nullDevice());
-        running.back()->setStandardErrorFile(QProcess::nullDevice());
-        running.back()->start(path, arguments);
     }
-    QDeadlineTimer deadline(kToolMilliseconds);
-    for (const std::unique_ptr<QProcess>& process : running) {
-        process->waitForFinished(static_cast<int>(deadline.remainingTime()));
-    }
+    return false;
+}
+
+// Starts a tool in the background as a child of the application, its output discarded; it is
+// stopped when it has not ended in time.
+void StartTool(const QString& path, const QStringList& arguments) {
+    auto* process = new QProcess(qApp);
+    process->setObjectName(QString::fromLatin1(kToolName));
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](auto error) {
+        if (error == QProcess::FailedToStart) {
+            process->deleteLater();
+        }
+    });
+    QTimer::singleShot(kToolMilliseconds, process, &QProcess::kill);
+    process->start(path, arguments);
 }
 
 }  // namespace
@@ -303,6 +317,7 @@ bool DesktopRegistration::RemoveUserCopies() const {
     return removed;
 }
 
+// The program ends after /Unregister, so it waits for the caches here.
 bool DesktopRegistration::Unregister() const {
     if (!HasUserFolders()) {
         return true;
@@ -310,6 +325,7 @@ bool DesktopRegistration::Unregister() const {
     RemoveUserCopies();
     const bool defaultRemoved = RemoveDefaultApplication();
     RefreshCaches();
+    WaitForCacheTools();
     return defaultRemoved && !HasUserCopies();
 }
 
@@ -352,12 +368,27 @@ QStringList DesktopRegistration::IconFiles() const {
     return files;
 }
 
+void DesktopRegistration::WaitForCacheTools() {
+    for (QProcess* process : qApp->findChildren<QProcess*>(QString::fromLatin1(kToolName))) {
+        process->waitForFinished(kToolMilliseconds);
+    }
+}
+
+// The tools of an earlier refresh finish first, so that no older cache replaces a newer one. A
+// tool is not run on a folder holding a pipe or a device, which would hold it up.
 void DesktopRegistration::RefreshCaches() const {
-    RunIfInstalled({
+    WaitForCacheTools();
+    const std::pair<QString, QStringList> tools[] = {
         {QStringLiteral("update-mime-database"), {m_folders.dataHome + "/mime"}},
         {QStringLiteral("update-desktop-database"), {m_folders.dataHome + "/applications"}},
         {QStringLiteral("gtk-update-icon-cache"), {"-f", "-t", "-q", IconsFolder() + "/hicolor"}},
-    });
+    };
+    for (const auto& [tool, arguments] : tools) {
+        const QString path = QStandardPaths::findExecutable(tool);
+        if (!path.isEmpty() && !HoldsSpecialFiles(arguments.back())) {
+            StartTool(path, arguments);
+        }
+    }
 }
 
 }  // namespace platform

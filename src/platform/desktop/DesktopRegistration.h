@@ -27,15 +27,18 @@ public:
         : m_type(std::move(type)), m_folders(std::move(folders)) {}
 
     // Writes what differs from what is there; the first entry that cannot be written ends it
-    // quietly. The desktop's caches are refreshed when anything changed. Where the installed
-    // entry and MIME package already say what would be written, the user's own copies are
-    // removed instead, since they would only hide the installed ones. The icons, costly to
-    // make, are asked for only when they are to be written: not while the files the same
+    // quietly. The desktop's caches are refreshed in the background when anything changed. Where
+    // the installed entry and MIME package already say what would be written, the user's own
+    // copies are removed instead, since they would only hide the installed ones. The icons, costly
+    // to make, are asked for only when they are to be written: not while the files the same
     // program file wrote last are there as it wrote them.
     void Register(const QString& program, const std::function<DesktopIcons()>& icons) const;
-    // Removes all of it, and this program's lines from mimeapps.list; false when something of
-    // it could not be removed.
+    // Removes all of it, and this program's lines from mimeapps.list, and waits for the
+    // desktop's caches; false when something of it could not be removed.
     bool Unregister() const;
+    // Lets the desktop's cache tools still running finish, each within its time, so that the
+    // program's end does not cut them short.
+    static void WaitForCacheTools();
 
     QString DesktopEntryPath() const;
     QString MimePackagePath() const;

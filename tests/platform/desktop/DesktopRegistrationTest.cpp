@@ -24,6 +24,7 @@
 
 #include "platform/desktop/DesktopFiles.h"
 #include "support/QtFiles.h"
+#include "support/QtWait.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -72,6 +73,9 @@ QString IconPath(const platform::DesktopRegistration& registration, const char* 
 
 class DesktopRegistrationTest : public ::testing::Test {
 protected:
+    // No tool started in the background outlives the test's folders.
+    ~DesktopRegistrationTest() override { platform::DesktopRegistration::WaitForCacheTools(); }
+
     QTemporaryDir home;
     platform::DesktopFolders folders{home.filePath("data"), home.filePath("config")};
     platform::DesktopRegistration registration{TessaronType(), folders};
@@ -181,6 +185,7 @@ TEST_F(DesktopRegistrationTest, AnInstalledEntryForThisProgramLeavesNoUserCopy) 
     withInstallation.Register("/home/me/build/tessaron", icons);
     EXPECT_TRUE(ReadFile(registration.DesktopEntryPath()).contains("/home/me/build/tessaron"));
     withInstallation.Register(QString::fromStdString(program), icons);
+    platform::DesktopRegistration::WaitForCacheTools();  // the caches, rebuilt without us
     EXPECT_EQ(FilesNamingTessaron(folders.dataHome), "");
 
     WriteFile(package, "<mime-info/>");  // an older installation's type
@@ -281,6 +286,55 @@ TEST_P(IconChangeTable, TheIconsAreDrawnAgainOnlyWhereWhatWasWrittenChanged) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IconChangeTable, ::testing::ValuesIn(kIconChanges));
 
+// A desktop cache tool of the test's own, first on PATH while it lives: it notes that it
+// started, waits until the test releases it, and notes that it ended.
+class HeldTool {
+public:
+    explicit HeldTool(const char* name) {
+        const QString folder = QString::fromStdString(m_dir.Path().string());
+        testsupport::WriteScript(
+            folder + '/' + name,
+            ("#!/bin/sh\ntouch '" + folder + "/started'\n" + "while [ ! -e '" + folder +
+             "/release' ]; do sleep 0.01; done\n" + "touch '" + folder + "/ended'\n")
+                .toUtf8());
+    }
+    bool Started() const { return QFile::exists(Note("started")); }
+    bool Ended() const { return QFile::exists(Note("ended")); }
+    void Release() const { WriteFile(Note("release"), ""); }
+
+private:
+    QString Note(const char* name) const { return QString::fromStdString(m_dir.File(name)); }
+
+    testsupport::TempDir m_dir;
+    const testsupport::ScopedVariable m_path{
+        "PATH", m_dir.Path().string() + ":" + qgetenv("PATH").toStdString()};
+};
+
+// Start-up goes on while the desktop's tools run; the program's end lets them finish.
+TEST_F(DesktopRegistrationTest, StartUpLeavesTheCacheToolsRunningAndItsEndWaitsForThem) {
+    const HeldTool tool("update-mime-database");
+    registration.Register("/opt/tessaron/bin/tessaron", icons);
+    EXPECT_EVENTUALLY(tool.Started());
+    EXPECT_FALSE(tool.Ended());
+    tool.Release();
+    platform::DesktopRegistration::WaitForCacheTools();
+    EXPECT_TRUE(tool.Ended());
+}
+
+// A tool would wait for ever on a named pipe among its files, so it is not run there.
+TEST_F(DesktopRegistrationTest, NoCacheToolRunsOnAFolderHoldingANamedPipe) {
+    const HeldTool tool("update-desktop-database");
+    tool.Release();
+    const QString pipe = folders.dataHome + "/applications/stray.desktop";
+    QDir().mkpath(QFileInfo(pipe).path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    registration.Unregister();
+    EXPECT_FALSE(tool.Started());
+    QFile::remove(pipe);
+    registration.Unregister();
+    EXPECT_TRUE(tool.Ended());
+}
+
 // A registration file that start-up would rewrite: where it lies and what it held before.
 struct StaleFileCase {
     const char* what;
@@ -360,7 +414,10 @@ void PrintTo(const GlobsCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class GlobsTable : public ::testing::TestWithParam<GlobsCase> {};
+class GlobsTable : public ::testing::TestWithParam<GlobsCase> {
+protected:
+    ~GlobsTable() override { platform::DesktopRegistration::WaitForCacheTools(); }
+};
 
 // While another type takes *.tsn our package leaves the glob out, so that the other program
 // keeps its files; once that type is gone, the next start adds the glob.
