@@ -96,8 +96,8 @@ protected:
     }
 
     // Everything the running program writes back to one request, from a client that
-    // half-closes after writing as the README's socat example does; client is that client
-    // while it waits.
+    // half-closes after writing as the socat example of docs/command-line.md does; client is that
+    // client while it waits.
     std::string Exchange(const std::string& request) {
         RawSocketClient asking(Socket());
         client = &asking;

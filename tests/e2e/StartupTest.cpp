@@ -56,7 +56,8 @@ TEST_F(StartingUp, WindowlessCommandsRunWhereTheDisplayCannotBeReached) {
     }
 }
 
-// What the running program answers to one request sent as the README's socat example sends it.
+// What the running program answers to one request sent as the socat example of docs/command-line.md
+// sends it.
 QString SendRequest(const QString& socket, const QString& request,
                     const QProcessEnvironment& environment) {
     const e2e::ToolResult reply =
@@ -94,8 +95,8 @@ TEST_F(StartingUp, AnOpenRequestFromAnotherProgramOpensTheDocumentAndAMalformedO
     EXPECT_EQ(desktop->Title(window), QStringLiteral("Sea Horse.tsn - Tessaron"));
 }
 
-// The README's socat example half-closes after writing. A request that raises the save
-// question is answered before the question shows; another one meanwhile is refused as busy;
+// The socat example of docs/command-line.md half-closes after writing. A request that raises the
+// save question is answered before the question shows; another one meanwhile is refused as busy;
 // Cancel leaves the document, and the program serves on.
 TEST_F(StartingUp, ARequestThatAsksTheUserIsAnsweredFirstAndCancelChangesNothing) {
     RequireTools({QStringLiteral("socat")});
