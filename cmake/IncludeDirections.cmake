@@ -13,9 +13,8 @@ set(uses_model platform/commands platform/document platform/drawing platform/set
 
 # The user's folders (platform/process) hold the registration and the settings file.
 set(uses_platform/desktop platform/document platform/files platform/process)
-# The prompts' interface is used by the document; the file dialogs offer the template's type
-# and name the file a save writes.
-set(uses_platform/dialogs platform/document platform/files)
+# The Save As dialog names the file a save writes.
+set(uses_platform/dialogs platform/files)
 set(uses_platform/document platform/dialogs platform/files platform/settings)
 set(uses_platform/export platform/drawing platform/files)
 set(uses_platform/printing platform/dialogs platform/drawing)

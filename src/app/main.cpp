@@ -78,7 +78,7 @@ std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& 
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
         return std::make_unique<platform::StderrPrompts>(appstrings::kProgram);
     }
-    return std::make_unique<platform::QtUserPrompts>(nullptr, &docTemplate);
+    return std::make_unique<platform::QtUserPrompts>(nullptr, docTemplate.DialogType());
 }
 
 // What the instance is built on, once the application object exists. Making the engine
@@ -118,7 +118,8 @@ InstanceServices Wire(ProgramParts& parts, const platform::LaunchActivation& lau
                                .prompts = *parts.prompts,
                                .askOpenPath =
                                    [&parts](QWidget* parent) {
-                                       return platform::AskOpenPath(parent, parts.docTemplate);
+                                       return platform::AskOpenPath(parent,
+                                                                    parts.docTemplate.DialogType());
                                    },
                                .lockKeys = *parts.lockKeys,
                                .profile = parts.profile,

@@ -43,19 +43,16 @@ UserPrompts::Answer ToAnswer(int button) {
 // "*.*" would leave out the names without a dot.
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 
-QStringList NameFilters(const DocTemplate* docTemplate) {
-    if (docTemplate == nullptr) {
+QStringList NameFilters(const std::optional<FileDialogType>& type) {
+    if (!type) {
         return {kAllFilesFilter};
     }
-    return {QString::fromStdString(docTemplate->GetDocString(DocTemplate::filterName)),
-            kAllFilesFilter};
+    return {QString::fromStdString(type->filter), kAllFilesFilter};
 }
 
-// The template's extension without its dot, as the file dialog takes it.
-QString DefaultSuffix(const DocTemplate* docTemplate) {
-    return docTemplate == nullptr
-               ? QString()
-               : QString::fromStdString(docTemplate->GetDocString(DocTemplate::filterExt)).mid(1);
+// The type's extension without its dot, as the file dialog takes it.
+QString DefaultSuffix(const std::optional<FileDialogType>& type) {
+    return type ? QString::fromStdString(type->extension).mid(1) : QString();
 }
 
 // The replace question names the file the save writes, which for a link is where the link
@@ -98,9 +95,9 @@ QString DocumentsFolder() {
 
 }  // namespace
 
-std::optional<std::string> AskOpenPath(QWidget* parent, const DocTemplate& docTemplate) {
+std::optional<std::string> AskOpenPath(QWidget* parent, const FileDialogType& type) {
     const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
-                                                      NameFilters(&docTemplate).join(";;"));
+                                                      NameFilters(type).join(";;"));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -124,8 +121,8 @@ UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon ico
 std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggestedName) {
     const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
     SaveAsFileDialog dialog(m_pParent, QStringLiteral("Save As"));
-    dialog.setNameFilters(NameFilters(m_pDocTemplate));
-    dialog.setDefaultSuffix(DefaultSuffix(m_pDocTemplate));
+    dialog.setNameFilters(NameFilters(m_type));
+    dialog.setDefaultSuffix(DefaultSuffix(m_type));
     dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
     dialog.selectFile(suggestion.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

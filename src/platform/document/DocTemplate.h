@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dialogs/FileDialogType.h"
+
 namespace platform {
 
 // A document template string: seven fields separated by line feeds that name the document type
@@ -23,6 +25,8 @@ public:
     explicit DocTemplate(std::string_view text);
 
     const std::string& GetDocString(DocStringIndex index) const { return m_fields[index]; }
+    // The type as the file dialogs offer it.
+    FileDialogType DialogType() const { return {m_fields[filterName], m_fields[filterExt]}; }
 
 private:
     std::array<std::string, 7> m_fields;

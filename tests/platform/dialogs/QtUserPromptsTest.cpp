@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/document/DocTemplate.h"
+
 namespace {
 
 // The dialog or message box in front, once it has come.
@@ -74,7 +76,7 @@ protected:
     QString existing = folder.filePath("t1.tsn");
     platform::DocTemplate docTemplate{
         "Tessaron\n\nTessaron\nTessaron Files (*.tsn)\n.tsn\nTessaron.Document\nTessaron Document"};
-    platform::QtUserPrompts prompts{nullptr, &docTemplate};
+    platform::QtUserPrompts prompts{nullptr, docTemplate.DialogType()};
     QString question;
 };
 
