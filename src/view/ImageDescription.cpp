@@ -24,11 +24,21 @@ std::string Drawing(DrawingState state, int side, int columnsDrawn) {
            " columns";
 }
 
+std::string Selected(const std::optional<platform::Rect>& selection) {
+    if (!selection) {
+        return "";
+    }
+    return " Square selected from pixel " + std::to_string(selection->left) + ", " +
+           std::to_string(selection->top) + ", side " + std::to_string(selection->Width()) +
+           " pixels.";
+}
+
 }  // namespace
 
 std::string ImageDescription(const CStackItem& region, int side, DrawingState state,
-                             int columnsDrawn) {
+                             int columnsDrawn, const std::optional<platform::Rect>& selection) {
     return "Region left " + Decimal(region.m_dLeft) + ", top " + Decimal(region.m_dTop) +
            ", side " + Decimal(region.m_dSide) + "; " + std::to_string(side) + " by " +
-           std::to_string(side) + " pixels; " + Drawing(state, side, columnsDrawn) + ".";
+           std::to_string(side) + " pixels; " + Drawing(state, side, columnsDrawn) + "." +
+           Selected(selection);
 }

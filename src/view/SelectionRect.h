@@ -27,6 +27,8 @@ public:
     // True for a square of at least one pixel wholly inside the image.
     bool IsValid() const;
     void SetEmpty() { m_rect.SetEmpty(); }
+    // A square placed whole, from the keyboard or the wheel.
+    void SetSquare(const platform::Rect& square) { m_rect = square; }
 
     const platform::Rect& Edges() const { return m_rect; }
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPrinter>
 
 #include "model/CommandIds.h"
@@ -11,6 +12,7 @@
 #include "platform/windows/WaitCursor.h"
 #include "render/Renderer.h"
 #include "view/ImageDescription.h"
+#include "view/SquarePlacement.h"
 
 CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWidget* parent)
     : ScrollView(parent),
@@ -19,6 +21,8 @@ CTessaronView::CTessaronView(CTessaronDoc& document, ViewServices services, QWid
       m_printing(*this, services.printers, services.previewHost, services.prompts),
       m_commands(BuildCommandHandlers()) {
     setAccessibleName(QString::fromLatin1(kImageName));
+    // The window inside the scroll area is the image's too: it is not left without a name.
+    viewport()->setAccessibleName(QString::fromLatin1(kImageName));
     m_document.AddView(*this);
 }
 
@@ -60,10 +64,19 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
 }
 
 void CTessaronView::Describe(DrawingState state, int columnsDrawn) {
+    m_drawingState = state;
+    m_nColumnsDrawn = columnsDrawn;
+    DescribeImage();
+}
+
+// The description names a valid selection too, so that a screen reader says where it is.
+void CTessaronView::DescribeImage() {
     CStackItem region;
     m_document.GetCurrentRegion(region);
-    setAccessibleDescription(
-        QString::fromStdString(ImageDescription(region, GetTotalSize().cx, state, columnsDrawn)));
+    const std::optional<platform::Rect> selection =
+        m_selection.IsValid() ? std::optional(m_selection.Edges()) : std::nullopt;
+    setAccessibleDescription(QString::fromStdString(
+        ImageDescription(region, GetTotalSize().cx, m_drawingState, m_nColumnsDrawn, selection)));
 }
 
 void CTessaronView::OnDraw(platform::DrawSurface& dc) {
@@ -88,6 +101,7 @@ void CTessaronView::OnLButtonDown(platform::Point point) {
     RedrawWindow();
     m_selection.SetAnchor(point);
     m_bTracking = true;
+    DescribeImage();
 }
 
 void CTessaronView::OnLButtonUp(platform::Point) {
@@ -103,6 +117,76 @@ void CTessaronView::OnMouseMove(platform::Point point) {
     m_selection.SetCorner(point);
     m_selection.MakeSquare();
     m_selection.Draw(dc.Surface(), false);
+    DescribeImage();
+}
+
+// The arrows place the square (the first press shows it), Shift+arrows resize it, Ctrl makes
+// either one pixel; Enter zooms into it as F2 does.
+void CTessaronView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool resize = modifiers.testFlag(Qt::ShiftModifier);
+    const bool onePixel = modifiers.testFlag(Qt::ControlModifier);
+    const bool plain = (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    if (plain && MoveSquareByKey(event->key(), resize, onePixel)) {
+        event->accept();
+        return;
+    }
+    if (modifiers == 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (OnUpdateZoomIn()) {
+            OnZoomIn();
+        }
+        event->accept();
+        return;
+    }
+    ScrollView::keyPressEvent(event);
+}
+
+bool CTessaronView::MoveSquareByKey(int key, bool resize, bool onePixel) {
+    const platform::Size image = GetTotalSize();
+    const std::int32_t step = KeyStep(image, onePixel);
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        default:
+            return false;
+    }
+    if (!m_selection.IsValid()) {
+        ShowSquare(StartingSquare(image));
+        return true;
+    }
+    const platform::Rect& square = m_selection.Edges();
+    // Right and Down grow the square, Left and Up shrink it.
+    ShowSquare(resize ? ResizedSquare(square, dx + dy, image)
+                      : PlaceSquare(square.left + dx, square.top + dy, square.Width(), image));
+    return true;
+}
+
+// A square on the screen is inverted away and the new one inverted in, as a drag does; with
+// none, a repaint draws the new one.
+void CTessaronView::ShowSquare(const platform::Rect& square) {
+    if (m_selection.IsValid()) {
+        ClientDC dc(*this);
+        m_selection.Draw(dc.Surface(), false);
+        m_selection.SetSquare(square);
+        m_selection.Draw(dc.Surface(), false);
+    } else {
+        m_selection.SetSquare(square);
+        RedrawWindow();
+    }
+    EnsureVisible(square);
+    DescribeImage();
 }
 
 // A zoom past the precision of doubles is refused, and the image and selection stay.
@@ -170,6 +254,7 @@ void CTessaronView::EmptyValidSelectionAndRepaint() {
     if (m_selection.IsValid()) {
         EndDrag();
         RedrawWindow();
+        DescribeImage();
     }
 }
 

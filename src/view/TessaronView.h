@@ -37,7 +37,8 @@ struct ViewServices {
 };
 
 // The scrolling view of the current region's image: it keeps the rendered image, lets the user
-// drag a square selection over it, and carries Zoom In, Zoom Out, Copy and the print commands.
+// drag a square selection over it or place one with the arrow keys, and carries Zoom In, Zoom Out,
+// Copy and the print commands.
 class CTessaronView final : public platform::ScrollView,
                             public platform::DocumentView,
                             public platform::CommandTarget,
@@ -81,12 +82,16 @@ protected:
     bool OnScroll(const platform::ScrollBarEvent& event, bool doScroll) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
     void EndDrag();
     void EmptyValidSelectionAndRepaint();
     void Describe(DrawingState state, int columnsDrawn = 0);
+    void DescribeImage();
+    bool MoveSquareByKey(int key, bool resize, bool onePixel);
+    void ShowSquare(const platform::Rect& square);
 
     CSelectionRect m_selection;
     bool m_bTracking = false;
@@ -95,4 +100,6 @@ private:
     ViewServices m_services;
     platform::PrintCommands m_printing;
     std::vector<platform::CommandHandler> m_commands;
+    DrawingState m_drawingState{};
+    int m_nColumnsDrawn = 0;
 };

@@ -57,4 +57,34 @@ TEST_F(Zooming, CopyPutsTheWholeImageWithoutTheOutlineOnTheClipboard) {
     EXPECT_EQ(e2e::CountDifferences(copied, whole), 0);
 }
 
+// The arrows show the centred half-side square, move it a twentieth (Ctrl: a pixel), Shift
+// grows it about its centre, and Enter zooms exactly as the same square dragged and F2.
+TEST_F(Zooming, TheKeyboardsSquareZoomsAsTheSameSquareDragged) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    desktop->Key(QStringLiteral("Right"));
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return e2e::ShowsOutline(x->Grab(QRect(origin, whole.size())), whole,
+                                 QRect(25, 25, 50, 50));
+    })) << "the arrow did not show the centred square";
+    for (const char* key : {"Right", "ctrl+Right", "shift+Right"}) {
+        desktop->Key(QString::fromLatin1(key));
+    }
+    const QRect square(28, 22, 55, 55);
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return e2e::ShowsOutline(x->Grab(QRect(origin, whole.size())), whole, square);
+    })) << "the keys did not move and grow the square";
+    desktop->Key(QStringLiteral("Return"));
+    const QImage zoomed = Render(Document(100, {kWholeSet, ZoomedRegion(kWholeSet, square, 100)}));
+    EXPECT_EQ(WaitForImage(zoomed), origin) << "Enter did not zoom into the square";
+
+    desktop->Key(QStringLiteral("F3"));
+    ASSERT_EQ(WaitForImage(whole), origin);
+    const std::optional<QRect> dragged =
+        DragSquare(origin, whole, square.topLeft(), square.topLeft() + QPoint(56, 56));
+    ASSERT_EQ(dragged, square);
+    desktop->Key(QStringLiteral("F2"));
+    EXPECT_EQ(WaitForImage(zoomed), origin) << "the dragged square zoomed elsewhere";
+}
+
 }  // namespace

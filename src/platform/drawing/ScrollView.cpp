@@ -73,6 +73,28 @@ void ScrollView::RedrawWindow() {
     DispatchPaint();
 }
 
+namespace {
+
+// The scroll position, as near to the current one as it can be, that shows first..last.
+int ShowingPosition(int current, int first, int last, int windowSide) {
+    if (last > current + windowSide) {
+        current = last - windowSide;
+    }
+    return std::min(current, first);
+}
+
+}  // namespace
+
+void ScrollView::EnsureVisible(const Rect& image) {
+    const QSize client = viewport()->size();
+    QScrollBar* horizontal = horizontalScrollBar();
+    QScrollBar* vertical = verticalScrollBar();
+    horizontal->setValue(
+        ShowingPosition(horizontal->value(), image.left, image.right, client.width()));
+    vertical->setValue(
+        ShowingPosition(vertical->value(), image.top, image.bottom, client.height()));
+}
+
 void ScrollView::PostPaint() {
     if (m_bPaintPosted) {
         return;

@@ -42,6 +42,9 @@ public:
     // Erases and repaints the whole window before returning.
     void RedrawWindow();
     bool IsPaintPending() const { return m_bInvalid; }
+    // Scrolls, as little as it can, until the rectangle in image coordinates is in the window
+    // (its top-left part when it is larger). This is not a scroll-bar event.
+    void EnsureVisible(const Rect& image);
 
     // What the window shows, in client coordinates.
     const Bitmap& WindowImage() const { return m_windowImage; }
