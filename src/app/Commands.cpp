@@ -29,6 +29,11 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", kFile, "Save &As...", {},
      "Save the active document with a new name\nSave As",
      "Saves the document under a name you choose.", 0},
+    {ID_FILE_EXPORT_IMAGE, "ID_FILE_EXPORT_IMAGE", kFile, "&Export Image...", {},
+     "Save the image as a PNG, BMP or PPM file\nExport Image",
+     "Saves the whole image of the current region, at the document's resolution, as a picture "
+     "file: PNG, BMP or PPM by the name's extension. The picture is complete even when Esc "
+     "stopped the drawing on the screen.", 0},
     {ID_FILE_PRINT, "ID_FILE_PRINT", kFile, "&Print...\tCtrl+P", {"Ctrl+P"},
      "Print the active document\nPrint",
      "Prints the image on one page, as large as it fits in whole steps.", 7, true, true},
@@ -66,9 +71,18 @@ constexpr CommandInfo kCommands[] = {
      "Zoom into selected region of interest\nZoom In",
      "Shows the square you selected with the mouse in the whole image. Drag a square over the "
      "image first.", 5, false, true},
-    {ID_ZOOM_OUT, "ID_ZOOM_OUT", kZoom, "&Out\tF3", {"F3"},
+    {ID_ZOOM_OUT, "ID_ZOOM_OUT", kZoom, "&Out\tF3", {"F3", "Alt+Left"},
      "Zoom out to previous region of interest\nZoom Out",
-     "Returns to the region shown before the last Zoom In.", 6},
+     "Returns to the region shown before the last Zoom In. Alt+Left does the same.", 6},
+    {ID_ZOOM_FORWARD, "ID_ZOOM_FORWARD", kZoom, "&Forward\tAlt+Right", {"Alt+Right"},
+     "Zoom forward to the region the last Zoom Out left\nForward",
+     "Goes back to the region the last Zoom Out left, as often as you zoomed out. Zooming in "
+     "another way, New and Open start afresh; the way forward is not saved with the document.",
+     0},
+    {ID_ZOOM_GO_TO, "ID_ZOOM_GO_TO", kZoom, "&Go To...", {},
+     "Go to a region given by its centre and side\nGo To",
+     "Shows the current region as its centre and side, exactly, to copy out; type in another "
+     "and choose OK to zoom there. Zoom Out comes back.", 0},
     {ID_HELP_FINDER, "ID_HELP_FINDER", kHelp, "&Help Topics", {},
      "List Help topics\nHelp Topics",
      "Opens the list of help topics in your web browser.", 0},

@@ -141,8 +141,7 @@ void CTessaronDoc::ZoomIn(const platform::Rect& selection, const platform::Scrol
     if (!CanZoomIn()) {
         return;
     }
-    m_stack.push_back(ZoomedRegion(selection, view));
-    SetModifiedFlag(true);
+    PushRegion(ZoomedRegion(selection, view));
 }
 
 CStackItem CTessaronDoc::ZoomedRegion(const platform::Rect& selection,
@@ -158,15 +157,36 @@ CStackItem CTessaronDoc::ZoomedRegion(const platform::Rect& selection,
     return zoomed;
 }
 
+void CTessaronDoc::PushRegion(const CStackItem& region) {
+    if (!CanZoomIn()) {
+        return;
+    }
+    m_forward.clear();
+    m_stack.push_back(region);
+    SetModifiedFlag(true);
+}
+
 void CTessaronDoc::ZoomOut() {
     if (m_stack.empty()) {
         return;
     }
+    m_forward.push_back(m_stack.back());
     m_stack.pop_back();
     SetModifiedFlag(true);
 }
 
+void CTessaronDoc::ZoomForward() {
+    if (m_forward.empty()) {
+        return;
+    }
+    m_stack.push_back(m_forward.back());
+    m_forward.pop_back();
+    SetModifiedFlag(true);
+}
+
+// New and Open come through here: the way forward belongs to the document that was shown.
 void CTessaronDoc::ClearStack() {
     m_stack.clear();
     m_stack.shrink_to_fit();
+    m_forward.clear();
 }

@@ -40,7 +40,13 @@ public:
     // The region ZoomIn would push, leaving the stack alone.
     CStackItem ZoomedRegion(const platform::Rect& selection,
                             const platform::ScrollLayout& view) const;
+    // Pushes a region as Zoom In does, up to the limit: the way forward is emptied.
+    void PushRegion(const CStackItem& region);
+    // Pops the top region and keeps it as the first step of the way forward.
     void ZoomOut();
+    // Pushes back the region the last Zoom Out popped.
+    void ZoomForward();
+    bool CanZoomForward() const { return !m_forward.empty(); }
     void ClearStack();
 
     std::int32_t GetResolution() const { return m_nResolution; }
@@ -71,6 +77,8 @@ private:
     IterationsPrompt* m_pIterationsPrompt = nullptr;
     std::vector<platform::CommandHandler> m_commands;
     std::vector<CStackItem> m_stack;
+    // The regions Zoom Out popped, the last popped last; for this run only, never saved.
+    std::vector<CStackItem> m_forward;
     std::int32_t m_nResolution;
     IterationChoice m_iterations;
     IterationChoice m_chosenIterations;  // the user's last choice, which new documents take

@@ -34,6 +34,7 @@ std::vector<platform::CommandHandler> CTessaronView::BuildCommandHandlers() {
     return {
         {ID_ZOOM_IN, [this] { OnZoomIn(); }, [this] { return OnUpdateZoomIn(); }},
         {ID_ZOOM_OUT, [this] { OnZoomOut(); }, [this] { return OnUpdateZoomOut(); }},
+        {ID_ZOOM_FORWARD, [this] { OnZoomForward(); }, [this] { return OnUpdateZoomForward(); }},
         {ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return OnUpdateEditCopy(); }},
         {ID_FILE_PRINT, [this] { m_printing.OnFilePrint(); }, {}},
         {ID_FILE_PRINT_DIRECT, [this] { m_printing.OnFilePrintDirect(); }, {}},
@@ -218,6 +219,19 @@ void CTessaronView::OnZoomOut() {
 
 bool CTessaronView::OnUpdateZoomOut() const {
     return m_document.GetRegionCount() > 1;
+}
+
+void CTessaronView::OnZoomForward() {
+    if (!m_document.CanZoomForward()) {
+        return;
+    }
+    m_document.ZoomForward();
+    m_selection.SetEmpty();
+    m_document.UpdateAllViews(nullptr);
+}
+
+bool CTessaronView::OnUpdateZoomForward() const {
+    return m_document.CanZoomForward();
 }
 
 void CTessaronView::OnEditCopy() {

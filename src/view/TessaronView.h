@@ -56,6 +56,8 @@ public:
     bool OnUpdateZoomIn() const;
     void OnZoomOut();
     bool OnUpdateZoomOut() const;
+    void OnZoomForward();
+    bool OnUpdateZoomForward() const;
     void OnEditCopy();
     bool OnUpdateEditCopy() const;
     std::span<const platform::CommandHandler> CommandHandlers() const override;

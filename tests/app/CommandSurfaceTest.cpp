@@ -47,6 +47,7 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
           {"&Open...\tCtrl+O", ID_FILE_OPEN},
           {"&Save\tCtrl+S", ID_FILE_SAVE},
           {"Save &As...", ID_FILE_SAVE_AS},
+          {"&Export Image...", ID_FILE_EXPORT_IMAGE},
           {"-", 0},
           {"&Print...\tCtrl+P", ID_FILE_PRINT},
           {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
@@ -62,7 +63,11 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
           {"-", 0},
           {"&Toolbar", ID_VIEW_TOOLBAR},
           {"Status &Bar", ID_VIEW_STATUS_BAR}}},
-        {"&Zoom", {{"&In\tF2", ID_ZOOM_IN}, {"&Out\tF3", ID_ZOOM_OUT}}},
+        {"&Zoom",
+         {{"&In\tF2", ID_ZOOM_IN},
+          {"&Out\tF3", ID_ZOOM_OUT},
+          {"&Forward\tAlt+Right", ID_ZOOM_FORWARD},
+          {"&Go To...", ID_ZOOM_GO_TO}}},
         {"&Help",
          {{"&Help Topics", ID_HELP_FINDER},
           {"-", 0},
@@ -78,7 +83,8 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
 
     // Zoom In waits for a selection and Zoom Out for a second region; the placeholder for the
     // recent files is grayed; everything else is available.
-    const std::set<int> disabled{ID_FILE_MRU_FILE1, ID_ZOOM_IN, ID_ZOOM_OUT};
+    const std::set<int> disabled{ID_FILE_MRU_FILE1, ID_ZOOM_IN,    ID_ZOOM_OUT,
+                                 ID_ZOOM_FORWARD,   ID_ZOOM_GO_TO, ID_FILE_EXPORT_IMAGE};
     for (const auto& [title, items] : menus) {
         QMenu* menu = Menu(title);
         ASSERT_NE(menu, nullptr) << title.toStdString();

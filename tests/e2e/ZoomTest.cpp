@@ -87,4 +87,25 @@ TEST_F(Zooming, TheKeyboardsSquareZoomsAsTheSameSquareDragged) {
     EXPECT_EQ(WaitForImage(zoomed), origin) << "the dragged square zoomed elsewhere";
 }
 
+// Alt+Left zooms out as F3 does and Alt+Right goes forward to the region again.
+TEST_F(Zooming, ForwardAfterOutShowsTheRegionAgain) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<QRect> outline = DragSquare(origin, whole, QPoint(30, 20), QPoint(70, 60));
+    ASSERT_TRUE(outline);
+    desktop->Key(QStringLiteral("F2"));
+    const QImage zoomed =
+        Render(Document(100, {kWholeSet, ZoomedRegion(kWholeSet, *outline, 100)}));
+    ASSERT_EQ(WaitForImage(zoomed), origin);
+    desktop->Key(QStringLiteral("alt+Left"));
+    ASSERT_EQ(WaitForImage(whole), origin) << "Alt+Left did not zoom out";
+    desktop->Key(QStringLiteral("alt+Right"));
+    EXPECT_EQ(WaitForImage(zoomed), origin) << "Alt+Right did not go forward";
+    desktop->Key(QStringLiteral("F3"));
+    ASSERT_EQ(WaitForImage(whole), origin);
+    desktop->Key(QStringLiteral("alt+z"));
+    desktop->Key(QStringLiteral("f"));
+    EXPECT_EQ(WaitForImage(zoomed), origin) << "Zoom > Forward did not go forward";
+}
+
 }  // namespace

@@ -88,3 +88,29 @@ TEST_F(ZoomStack, ZoomOutOnAnEmptyStackChangesNothing) {
     doc.DeleteContents();
     EXPECT_EQ(doc.GetRegionCount(), 1);
 }
+
+TEST_F(ZoomStack, ForwardPushesBackWhatZoomOutPoppedUntilAnotherZoomOrNewDocument) {
+    doc.ZoomIn(Rect{13, 17, 61, 65}, layout);
+    const CStackItem first = Current();
+    doc.ZoomIn(Rect{3, 7, 33, 37}, layout);
+    const CStackItem second = Current();
+    doc.ZoomOut();
+    doc.ZoomOut();
+    ASSERT_TRUE(doc.CanZoomForward());
+    doc.SetModifiedFlag(false);
+    doc.ZoomForward();
+    EXPECT_TRUE(SameBits(Current(), first));
+    EXPECT_TRUE(doc.IsModified());
+    doc.ZoomForward();
+    EXPECT_TRUE(SameBits(Current(), second));
+    EXPECT_FALSE(doc.CanZoomForward());
+    doc.ZoomForward();  // nothing more forward: no change
+    EXPECT_EQ(doc.GetRegionCount(), 3);
+
+    doc.ZoomOut();
+    doc.PushRegion(Region(0.0, 0.0, 1.0));  // any other zoom in
+    EXPECT_FALSE(doc.CanZoomForward());
+    doc.ZoomOut();
+    doc.DeleteContents();  // New and Open
+    EXPECT_FALSE(doc.CanZoomForward());
+}
