@@ -11,6 +11,7 @@
 #include "platform/drawing/QtImages.h"
 #include "platform/windows/WaitCursor.h"
 #include "render/Renderer.h"
+#include "view/GoToDialog.h"
 #include "view/ImageDescription.h"
 #include "view/SquarePlacement.h"
 
@@ -35,6 +36,7 @@ std::vector<platform::CommandHandler> CTessaronView::BuildCommandHandlers() {
         {ID_ZOOM_IN, [this] { OnZoomIn(); }, [this] { return OnUpdateZoomIn(); }},
         {ID_ZOOM_OUT, [this] { OnZoomOut(); }, [this] { return OnUpdateZoomOut(); }},
         {ID_ZOOM_FORWARD, [this] { OnZoomForward(); }, [this] { return OnUpdateZoomForward(); }},
+        {ID_ZOOM_GO_TO, [this] { OnZoomGoTo(); }, {}},
         {ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return OnUpdateEditCopy(); }},
         {ID_FILE_PRINT, [this] { m_printing.OnFilePrint(); }, {}},
         {ID_FILE_PRINT_DIRECT, [this] { m_printing.OnFilePrintDirect(); }, {}},
@@ -232,6 +234,24 @@ void CTessaronView::OnZoomForward() {
 
 bool CTessaronView::OnUpdateZoomForward() const {
     return m_document.CanZoomForward();
+}
+
+// The place the dialog shows, given back unchanged, leaves the document as it is.
+void CTessaronView::OnZoomGoTo() {
+    CStackItem current;
+    m_document.GetCurrentRegion(current);
+    CGoToDialog dialog(current, m_document.GetResolution(), window());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const CStackItem& chosen = dialog.Region();
+    if (chosen.m_dLeft == current.m_dLeft && chosen.m_dTop == current.m_dTop &&
+        chosen.m_dSide == current.m_dSide) {
+        return;
+    }
+    m_document.PushRegion(chosen);
+    m_selection.SetEmpty();
+    m_document.UpdateAllViews(nullptr);
 }
 
 void CTessaronView::OnEditCopy() {

@@ -58,6 +58,7 @@ public:
     bool OnUpdateZoomOut() const;
     void OnZoomForward();
     bool OnUpdateZoomForward() const;
+    void OnZoomGoTo();
     void OnEditCopy();
     bool OnUpdateEditCopy() const;
     std::span<const platform::CommandHandler> CommandHandlers() const override;

@@ -108,4 +108,60 @@ TEST_F(Zooming, ForwardAfterOutShowsTheRegionAgain) {
     EXPECT_EQ(WaitForImage(zoomed), origin) << "Zoom > Forward did not go forward";
 }
 
+// Go To shows the place exactly: OK with it changes nothing, a typed place is zoomed to, and a
+// side of 0 is refused with the dialog kept.
+TEST_F(Zooming, GoToRoundTripsAndGoesToATypedPlace) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<QRect> outline = DragSquare(origin, whole, QPoint(13, 17), QPoint(61, 58));
+    ASSERT_TRUE(outline);
+    desktop->Key(QStringLiteral("F2"));
+    const CStackItem zoomed = ZoomedRegion(kWholeSet, *outline, 100);
+    ASSERT_EQ(WaitForImage(Render(Document(100, {kWholeSet, zoomed}))), origin);
+
+    const auto goTo = [&](const QStringList& fields) {
+        desktop->Key(QStringLiteral("alt+z"));
+        desktop->Key(QStringLiteral("g"));
+        const QString dialog = desktop->WaitForWindow(program->Pid(), QStringLiteral("Go To"));
+        EXPECT_FALSE(dialog.isEmpty()) << "no Go To dialog";
+        desktop->Focus(dialog);
+        for (int i = 0; i < fields.size(); ++i) {
+            if (!fields[i].isEmpty()) {
+                desktop->Key(QStringLiteral("ctrl+a"));
+                desktop->Type(fields[i]);
+            }
+            desktop->Key(QStringLiteral("Tab"));
+        }
+        desktop->Key(QStringLiteral("Return"));
+        return dialog;
+    };
+    goTo({});
+    ASSERT_TRUE(e2e::Eventually(
+        [&] { return !desktop->FindWindow(program->Pid(), QStringLiteral("Go To")); }));
+    desktop->Focus(window);
+    const QString saved = File(QStringLiteral("goto.tsn"));
+    desktop->Key(QStringLiteral("ctrl+s"));
+    AnswerFileDialog(QStringLiteral("Save As"), saved);
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return testsupport::ReadBytes(saved.toStdString()) == Document(100, {kWholeSet, zoomed});
+    })) << "Go To with the place it showed changed the document";
+
+    goTo({QStringLiteral("0.25"), QStringLiteral("0"), QStringLiteral("1")});
+    desktop->Focus(window);
+    EXPECT_EQ(WaitForImage(Render(Document(100, {Region(-0.25, -0.5, 1.0)}))), origin)
+        << "the typed place did not show";
+
+    const QString dialog = goTo({QString(), QString(), QStringLiteral("0")});
+    const QString message = desktop->WaitForWindow(program->Pid(), QStringLiteral("Tessaron"));
+    ASSERT_FALSE(message.isEmpty()) << "a side of 0 was not refused";
+    desktop->Focus(message);
+    desktop->Key(QStringLiteral("Return"));
+    ASSERT_TRUE(e2e::Eventually(
+        [&] { return !desktop->FindWindow(program->Pid(), QStringLiteral("Tessaron")); }));
+    EXPECT_TRUE(desktop->FindWindow(program->Pid(), QStringLiteral("Go To")))
+        << "the refusal closed the dialog";
+    desktop->Focus(dialog);
+    desktop->Key(QStringLiteral("Escape"));
+}
+
 }  // namespace
