@@ -1,14 +1,20 @@
 #include "AppCommands.h"
 
+#include <QFileInfo>
+
 #include "app/AboutDialog.h"
 #include "app/MainFrame.h"
+#include "app/render-cli/DocumentImage.h"
 #include "model/CommandIds.h"
+#include "platform/dialogs/QtUserPrompts.h"
+#include "platform/windows/WaitCursor.h"
 
 CAppCommands::CAppCommands(CMainFrame& frame)
     : m_frame(frame),
       m_commands{
           {ID_FILE_NEW, [this] { OnFileNew(); }, {}},
           {ID_FILE_OPEN, [this] { OnFileOpen(); }, {}},
+          {ID_FILE_EXPORT_IMAGE, [this] { OnFileExportImage(); }, {}},
           {ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); }, {}},
           {ID_APP_ABOUT, [this] { OnAppAbout(); }, {}},
       } {}
@@ -26,6 +32,39 @@ void CAppCommands::OnFileOpen() {
     if (const std::optional<std::string> path = m_frame.Services().askOpenPath(&m_frame)) {
         m_frame.Files().OpenDocumentFile(*path);
         m_frame.UpdateTitle();
+    }
+}
+
+namespace {
+
+// The document's path or title with the extension .png.
+std::string SuggestedImageName(const platform::Document& document) {
+    const std::string& path = document.GetPathName();
+    const QFileInfo named(QString::fromStdString(path.empty() ? document.GetTitle() : path));
+    const QString base = named.path() == QStringLiteral(".")
+                             ? named.completeBaseName()
+                             : named.path() + QLatin1Char('/') + named.completeBaseName();
+    return (base + QStringLiteral(".png")).toStdString();
+}
+
+}  // namespace
+
+// The image is rendered afresh, whole, however far the drawing on the screen came.
+void CAppCommands::OnFileExportImage() {
+    const std::optional<std::string> path =
+        platform::AskExportPath(&m_frame, SuggestedImageName(m_frame.Document()));
+    if (!path) {
+        return;
+    }
+    std::string failure;
+    {
+        // The user asked for the file and waits for it: the cursor says so at once.
+        platform::WaitCursor wait(std::chrono::milliseconds(0));
+        wait.Poll();
+        failure = ExportDocumentImage(m_frame.Document(), m_frame.Services().engine, *path);
+    }
+    if (!failure.empty()) {
+        m_frame.Services().prompts.ShowError(failure);
     }
 }
 

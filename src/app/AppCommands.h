@@ -7,7 +7,8 @@
 
 class CMainFrame;
 
-// The application's commands, the last stop of the route: New, Open, Print Setup and About.
+// The application's commands, the last stop of the route: New, Open, Export Image, Print Setup
+// and About.
 class CAppCommands final : public platform::CommandTarget {
 public:
     // Shows its dialogs over the frame and works with the frame's services.
@@ -15,6 +16,7 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    void OnFileExportImage();
     void OnFilePrintSetup();
     void OnAppAbout();
     std::span<const platform::CommandHandler> CommandHandlers() const override;

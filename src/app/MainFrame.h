@@ -47,6 +47,7 @@ public:
     ~CMainFrame() override;
 
     CTessaronView& View() const { return *m_pView; }
+    CTessaronDoc& Document() const { return m_document; }
     platform::DocumentFiles& Files() { return m_files; }
     const FrameServices& Services() const { return m_services; }
     platform::CommandRouter& Router() { return m_router; }

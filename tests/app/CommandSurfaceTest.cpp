@@ -83,8 +83,7 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
 
     // Zoom In waits for a selection and Zoom Out for a second region; the placeholder for the
     // recent files is grayed; everything else is available.
-    const std::set<int> disabled{ID_FILE_MRU_FILE1, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_FORWARD,
-                                 ID_FILE_EXPORT_IMAGE};
+    const std::set<int> disabled{ID_FILE_MRU_FILE1, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_FORWARD};
     for (const auto& [title, items] : menus) {
         QMenu* menu = Menu(title);
         ASSERT_NE(menu, nullptr) << title.toStdString();

@@ -1,5 +1,3 @@
-#include <sched.h>
-
 #include "support/E2eTest.h"
 #include "support/ModelSupport.h"
 
@@ -9,18 +7,6 @@ using e2e::Document;
 using e2e::E2eTest;
 using e2e::kWholeSet;
 using namespace std::chrono_literals;
-
-// The first processor this process may run on.
-int FirstProcessor() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof(allowed), &allowed);
-    int processor = 0;
-    while (processor < CPU_SETSIZE - 1 && !CPU_ISSET(processor, &allowed)) {
-        ++processor;
-    }
-    return processor;
-}
 
 // Inside the set every pixel takes all 100 iterations: the slowest image there is.
 const CStackItem kInsideTheSet = modelsupport::Region(-0.3, -0.2, 0.2);
@@ -35,7 +21,7 @@ TEST_P(StoppingARender, EscDuringALargeRenderStopsItAndCopyTakesThePartialImage)
     RequireTools({QStringLiteral("xclip")});
     // On one processor the render lasts long enough to be caught while it runs.
     const QPoint origin = StartWithTheWholeSet(
-        {QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(FirstProcessor())});
+        {QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(e2e::FirstProcessor())});
     ASSERT_FALSE(HasFailure());
     const testsupport::Bytes slow = Document(2000, {kWholeSet, kInsideTheSet});
     const QImage full = Render(slow);

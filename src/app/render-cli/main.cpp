@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "DocumentImage.h"
 #include "app/AppStrings.h"
 #include "model/TessaronDoc.h"
 #include "platform/dialogs/StderrPrompts.h"
@@ -14,45 +15,13 @@
 #include "platform/process/StandardOutput.h"
 #include "platform/settings/SettingsProfile.h"
 #include "render/ColumnEngine.h"
-#include "render/Renderer.h"
 
 namespace {
 
-// The screen a render copies its columns to. Nothing here shows them, so no copy is made and
-// the renderer writes its image once, at the end.
-class NoScreen final : public platform::DrawSurface {
-public:
-    bool IsPrinting() const override { return false; }
-    platform::Size PrintableSize() const override { return {}; }
-    bool IsFrameDue() const override { return false; }
-    void FillSolidRect(const platform::Rect&, platform::Colour) override {}
-    void BitBlt(const platform::Rect&, const platform::Bitmap&, platform::Point) override {}
-    void StretchBlt(const platform::Rect&, const platform::Bitmap&,
-                    const platform::Rect&) override {}
-    void DrawFocusRect(const platform::Rect&) override {}
-};
-
-// The renderer's own image of the current region, at the given limit or else the document's.
-std::unique_ptr<platform::Bitmap> RenderCurrentRegion(const CTessaronDoc& document, int iterations,
-                                                      ColumnEngine& engine) {
-    CStackItem region;
-    document.GetCurrentRegion(region);
-    const int size = document.GetResolution();
-    NoScreen screen;
-    platform::NoEscapeKeySource keys;
-    std::unique_ptr<platform::Bitmap> image;
-    const std::int32_t limit = iterations != 0 ? iterations : document.GetIterationLimit();
-    DrawMandelbrot(region, limit, platform::Size{size, size}, image, screen,
-                   RenderServices{keys, engine});
-    return image;
-}
-
 int Run(const RenderRequest& request) {
     platform::StderrPrompts prompts(appstrings::kRenderProgram);
-    const std::string format = ImageFormatFor(request.output);
-    if (format.empty()) {
-        prompts.ShowError("Cannot tell the image format of " + request.output +
-                          ": use the extension .png, .ppm or .bmp.");
+    if (ImageFormatFor(request.output).empty()) {
+        prompts.ShowError(UnknownFormatMessage(request.output));
         return 1;
     }
     // The document reads the resolution setting as the program would; nothing is written back.
@@ -68,13 +37,8 @@ int Run(const RenderRequest& request) {
         return 1;
     }
     ColumnEngine engine(request.threads);
-    // The PNG's deflate runs on the engine's threads.
-    const std::string failure = WriteImage(
-        *RenderCurrentRegion(document, request.iterations, engine), request.output, format,
-        request.pngCompression,
-        [&engine](const std::function<void()>& eachHelper, const std::function<void()>& onCaller) {
-            engine.Share(eachHelper, onCaller);
-        });
+    const std::string failure = ExportDocumentImage(document, engine, request.output,
+                                                    request.pngCompression, request.iterations);
     if (!failure.empty()) {
         prompts.ShowError(failure);
         return 1;

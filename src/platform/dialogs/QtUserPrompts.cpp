@@ -104,6 +104,23 @@ std::optional<std::string> AskOpenPath(QWidget* parent, const FileDialogType& ty
     return QFile::encodeName(path).toStdString();
 }
 
+// A name typed without an extension becomes a PNG file, so the replace question is asked about
+// the file that is written.
+std::optional<std::string> AskExportPath(QWidget* parent, const std::string& suggestedName) {
+    const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
+    QFileDialog dialog(parent, QStringLiteral("Export Image"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("PNG Image (*.png)"), QStringLiteral("BMP Image (*.bmp)"),
+                           QStringLiteral("PPM Image (*.ppm)"), kAllFilesFilter});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
+    dialog.selectFile(suggestion.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
 UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon icon,
                                                Buttons buttons) {
     const QMessageBox::StandardButtons choices =

@@ -14,6 +14,10 @@ namespace platform {
 // when the user cancels.
 std::optional<std::string> AskOpenPath(QWidget* parent, const FileDialogType& type);
 
+// Asks where to export the image, offering PNG, BMP and PPM files; the suggestion is a path, or
+// a bare name for the documents folder. Nothing when the user cancels.
+std::optional<std::string> AskExportPath(QWidget* parent, const std::string& suggestedName);
+
 // Messages in message boxes and the Save As question in a file dialog, over a parent window.
 class QtUserPrompts final : public UserPrompts {
 public:

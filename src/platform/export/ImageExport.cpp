@@ -17,6 +17,10 @@ std::string ImageFormatFor(const std::string& path) {
     return "";
 }
 
+std::string UnknownFormatMessage(const std::string& path) {
+    return "Cannot tell the image format of " + path + ": use the extension .png, .ppm or .bmp.";
+}
+
 namespace {
 
 bool Encode(const platform::Bitmap& image, const std::string& format, const ByteSink& sink,

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <sched.h>
 #include <thread>
 
 namespace e2e {
@@ -50,6 +52,17 @@ QString MissingTools(const QStringList& programs) {
         }
     }
     return missing.join(QLatin1Char(' '));
+}
+
+int FirstProcessor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    int processor = 0;
+    while (processor < CPU_SETSIZE - 1 && !CPU_ISSET(processor, &allowed)) {
+        ++processor;
+    }
+    return processor;
 }
 
 }  // namespace e2e

@@ -36,4 +36,7 @@ ToolResult RunTool(const QString& program, const QStringList& arguments,
 // The programs from the list that are not on PATH, separated by blanks.
 QString MissingTools(const QStringList& programs);
 
+// The first processor this process may run on, for running a program on it alone.
+int FirstProcessor();
+
 }  // namespace e2e
