@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPrinter>
+#include <QWheelEvent>
 
 #include "model/CommandIds.h"
 #include "model/Precision.h"
@@ -174,6 +176,71 @@ bool CTessaronView::MoveSquareByKey(int key, bool resize, bool onePixel) {
     ShowSquare(resize ? ResizedSquare(square, dx + dy, image)
                       : PlaceSquare(square.left + dx, square.top + dy, square.Width(), image));
     return true;
+}
+
+namespace {
+
+constexpr int kWheelNotch = 120;  // the angle of one notch, in eighths of a degree
+
+platform::Point ClientPoint(const QPointF& position) {
+    const QPoint point = position.toPoint();
+    return platform::Point{point.x(), point.y()};
+}
+
+}  // namespace
+
+// Ctrl+wheel zooms, a notch at a time: in at the pointer, or out. The plain wheel scrolls.
+void CTessaronView::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        ScrollView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    m_nWheelDelta += event->angleDelta().y();
+    const int steps = m_nWheelDelta / kWheelNotch;
+    m_nWheelDelta -= steps * kWheelNotch;
+    ZoomBySteps(steps, ClientPoint(event->position()));
+}
+
+// A pinch zooms a step each time it doubles or halves what it shows.
+bool CTessaronView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture) {
+        return ScrollView::viewportEvent(event);
+    }
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+        m_dPinchScale *= 1.0 + gesture->value();
+        int steps = 0;
+        for (; m_dPinchScale >= 2.0; m_dPinchScale /= 2.0) {
+            ++steps;
+        }
+        for (; m_dPinchScale <= 0.5; m_dPinchScale *= 2.0) {
+            --steps;
+        }
+        ZoomBySteps(steps, ClientPoint(gesture->position()));
+    } else if (gesture->gestureType() == Qt::EndNativeGesture) {
+        m_dPinchScale = 1.0;
+    }
+    event->accept();
+    return true;
+}
+
+void CTessaronView::ZoomBySteps(int steps, platform::Point client) {
+    for (; steps > 0; --steps) {
+        ZoomInAt(client);
+    }
+    for (; steps < 0; ++steps) {
+        OnZoomOut();
+    }
+}
+
+// The square of half the image's side centred on the pointer, pushed as Zoom In pushes.
+void CTessaronView::ZoomInAt(platform::Point client) {
+    const platform::Size image = GetTotalSize();
+    const platform::Point scroll = GetScrollPosition();
+    const platform::Point point{client.x + scroll.x, client.y + scroll.y};
+    m_selection.SetSquare(SquareAround(point, std::min(image.cx, image.cy) / 2, image));
+    OnZoomIn();
 }
 
 // A square on the screen is inverted away and the new one inverted in, as a drag does; with

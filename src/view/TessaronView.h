@@ -86,6 +86,8 @@ protected:
     void OnSetFocus() override;
     void OnKillFocus() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
@@ -95,6 +97,8 @@ private:
     void DescribeImage();
     bool MoveSquareByKey(int key, bool resize, bool onePixel);
     void ShowSquare(const platform::Rect& square);
+    void ZoomInAt(platform::Point client);
+    void ZoomBySteps(int steps, platform::Point client);
 
     CSelectionRect m_selection;
     bool m_bTracking = false;
@@ -103,6 +107,8 @@ private:
     ViewServices m_services;
     platform::PrintCommands m_printing;
     std::vector<platform::CommandHandler> m_commands;
+    int m_nWheelDelta = 0;       // of Ctrl+wheel turns short of a whole notch
+    double m_dPinchScale = 1.0;  // of a pinch short of doubling or halving
     DrawingState m_drawingState{};
     int m_nColumnsDrawn = 0;
 };

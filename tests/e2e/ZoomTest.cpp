@@ -164,4 +164,22 @@ TEST_F(Zooming, GoToRoundTripsAndGoesToATypedPlace) {
     desktop->Key(QStringLiteral("Escape"));
 }
 
+// Ctrl+wheel up zooms into the half-side square centred on the pointer, kept inside the image;
+// down zooms out.
+TEST_F(Zooming, CtrlWheelZoomsAtThePointer) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    desktop->MoveTo(origin + QPoint(30, 90));
+    desktop->KeyDown(QStringLiteral("ctrl"));
+    desktop->Click(4);
+    desktop->KeyUp(QStringLiteral("ctrl"));
+    const CStackItem zoomed = ZoomedRegion(kWholeSet, QRect(5, 50, 50, 50), 100);
+    const QImage zoomedImage = Render(Document(100, {kWholeSet, zoomed}));
+    EXPECT_EQ(WaitForImage(zoomedImage), origin) << "Ctrl+wheel did not zoom at the pointer";
+    desktop->KeyDown(QStringLiteral("ctrl"));
+    desktop->Click(5);
+    desktop->KeyUp(QStringLiteral("ctrl"));
+    EXPECT_EQ(WaitForImage(whole), origin) << "Ctrl+wheel down did not zoom out";
+}
+
 }  // namespace

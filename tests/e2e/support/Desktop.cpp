@@ -73,6 +73,10 @@ void Desktop::KeyUp(const QString& key) const {
     Run({QStringLiteral("keyup"), key});
 }
 
+void Desktop::Click(int button) const {
+    Run({QStringLiteral("click"), QString::number(button)});
+}
+
 void Desktop::Type(const QString& text) const {
     Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
 }

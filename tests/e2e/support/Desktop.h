@@ -35,6 +35,8 @@ public:
     void MoveTo(QPoint point) const;
     void Press() const;
     void Release() const;
+    // A click of the button: 4 turns the wheel a notch up (away from the user), 5 down.
+    void Click(int button) const;
 
 private:
     ToolResult Run(const QStringList& arguments) const;
