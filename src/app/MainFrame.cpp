@@ -12,6 +12,7 @@
 
 #include "app/FrameStatusBar.h"
 #include "app/WebSite.h"
+#include "app/WindowPlacement.h"
 #include "model/CommandIds.h"
 #include "platform/help/HelpKeyFilter.h"
 #include "platform/help/HelpTopics.h"
@@ -51,8 +52,36 @@ CMainFrame::CMainFrame(CTessaronDoc& document, FrameServices services)
     BuildBars();
     new platform::HelpKeyFilter([this] { m_router.Execute(ID_HELP); }, this);
     setWindowIcon(ProgramIcon());
-    resize(640, 520);
+    PlaceWindow();
     UpdateTitle();
+}
+
+// The window comes back where it was; at the first start it is made to fit the image when it
+// is first shown. The tool bar keeps its place but shows at every start.
+void CMainFrame::PlaceWindow() {
+    m_bPlacementKept = RestoreWindowPlacement(*this, m_services.profile);
+    if (!m_bPlacementKept) {
+        resize(640, 520);
+    }
+    m_pActions->ToolBar().setHidden(false);
+    connect(m_pView, &CTessaronView::ImageSideChanged, this, [this] {
+        if (isVisible()) {
+            FitImage();
+        }
+    });
+}
+
+void CMainFrame::FitImage() {
+    const int side = m_document.GetResolution();
+    GrowToShow(*this, *m_pView, QSize(side, side));
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_bShown && !m_bPlacementKept) {
+        FitImage();
+    }
+    m_bShown = true;
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -179,5 +208,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowPlacement(*this, m_services.profile);
     event->accept();
 }

@@ -68,6 +68,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<platform::CommandHandler> BuildCommandHandlers();
@@ -76,6 +77,8 @@ private:
     void RunFileCommand(const std::function<void()>& command);
     void ToggleBar(QWidget& bar);
     void UpdateBarChecks();
+    void PlaceWindow();
+    void FitImage();
 
     CTessaronDoc& m_document;
     FrameServices m_services;
@@ -87,4 +90,6 @@ private:
     std::unique_ptr<CommandActions> m_pActions;
     FrameStatusBar* m_pStatusPanes = nullptr;
     bool m_bToolBarWasVisible = true;
+    bool m_bPlacementKept = false;  // the profile gave the window its place at this start
+    bool m_bShown = false;
 };

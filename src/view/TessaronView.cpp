@@ -66,6 +66,10 @@ void CTessaronView::OnUpdate(platform::DocumentView*) {
     m_document.GetCurrentRegion(region);
     emit PrecisionChanged(IsPastPrecision(region, resolution));
     Invalidate();
+    if (resolution != m_nImageSide) {
+        m_nImageSide = resolution;
+        emit ImageSideChanged(resolution);
+    }
 }
 
 void CTessaronView::Describe(DrawingState state, int columnsDrawn) {

@@ -76,6 +76,8 @@ public:
 signals:
     // After every update: whether the current picture is beyond the precision of doubles.
     void PrecisionChanged(bool pastPrecision);
+    // An update gave the image a side other than the one before.
+    void ImageSideChanged(int side);
 
 protected:
     void OnDraw(platform::DrawSurface& dc) override;
@@ -107,6 +109,7 @@ private:
     ViewServices m_services;
     platform::PrintCommands m_printing;
     std::vector<platform::CommandHandler> m_commands;
+    int m_nImageSide = 0;
     int m_nWheelDelta = 0;       // of Ctrl+wheel turns short of a whole notch
     double m_dPinchScale = 1.0;  // of a pinch short of doubling or halving
     DrawingState m_drawingState{};

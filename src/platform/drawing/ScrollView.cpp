@@ -217,8 +217,11 @@ void ScrollView::ResizeWindowImage(QSize size) {
     m_unshown = QRect();
 }
 
+// An image that fits the window without scroll bars needs none, even while they still show.
 void ScrollView::UpdateScrollBars() {
-    const QSize client = viewport()->size();
+    const QSize most = maximumViewportSize();
+    const bool fits = m_total.cx <= most.width() && m_total.cy <= most.height();
+    const QSize client = fits ? most : viewport()->size();
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, m_total.cx - client.width()));
     horizontal->setPageStep(m_page.cx);

@@ -57,6 +57,13 @@ QRect Desktop::Geometry(const QString& window) const {
                  value(QStringLiteral("WIDTH")), value(QStringLiteral("HEIGHT")));
 }
 
+void Desktop::Place(const QString& window, const QRect& geometry) const {
+    Run({QStringLiteral("windowmove"), window, QString::number(geometry.x()),
+         QString::number(geometry.y())});
+    Run({QStringLiteral("windowsize"), window, QString::number(geometry.width()),
+         QString::number(geometry.height())});
+}
+
 void Desktop::Focus(const QString& window) const {
     Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 }

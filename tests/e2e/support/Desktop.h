@@ -26,6 +26,8 @@ public:
     QString WindowClass(const QString& window) const;
     QRect Geometry(const QString& window) const;
     void Focus(const QString& window) const;
+    // Moves and sizes the window as a person does with the window manager's frame.
+    void Place(const QString& window, const QRect& geometry) const;
 
     // Keys by xdotool's names, such as "ctrl+s" or "F2".
     void Key(const QString& keys) const;

@@ -17,7 +17,7 @@ void E2eTest::SetUp() {
     if (IsSkipped()) {
         return;
     }
-    x = std::make_unique<XServer>();
+    x = std::make_unique<XServer>(screenSize);
     ASSERT_TRUE(x->Failure().isEmpty()) << x->Failure().toStdString();
     desktop = std::make_unique<Desktop>(Environment());
 }

@@ -66,6 +66,8 @@ protected:
     QProcessEnvironment Environment() const;
     QString File(const QString& name) const { return sandbox.Path(name); }
 
+    // The X server's screen, as a fixture's constructor may set it.
+    QSize screenSize{1280, 1024};
     std::unique_ptr<XServer> x;
     Sandbox sandbox;
     std::unique_ptr<Desktop> desktop;

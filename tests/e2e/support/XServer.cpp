@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-XServer::XServer() {
+XServer::XServer(QSize screen) : m_server(screen) {
     if (m_server.Failure().isEmpty() && !Connect()) {
         m_failure = QStringLiteral("cannot connect to Xvfb on ") + m_server.Display();
     }

@@ -14,7 +14,7 @@ namespace e2e {
 // what is on the screen.
 class XServer {
 public:
-    XServer();
+    explicit XServer(QSize screen = QSize(1280, 1024));
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
