@@ -6,7 +6,6 @@
 #include "app/MainFrame.h"
 #include "app/render-cli/DocumentImage.h"
 #include "model/CommandIds.h"
-#include "platform/dialogs/QtUserPrompts.h"
 #include "platform/windows/WaitCursor.h"
 
 CAppCommands::CAppCommands(CMainFrame& frame)
@@ -37,14 +36,11 @@ void CAppCommands::OnFileOpen() {
 
 namespace {
 
-// The document's path or title with the extension .png.
+// The document's name with the extension .png.
 std::string SuggestedImageName(const platform::Document& document) {
     const std::string& path = document.GetPathName();
     const QFileInfo named(QString::fromStdString(path.empty() ? document.GetTitle() : path));
-    const QString base = named.path() == QStringLiteral(".")
-                             ? named.completeBaseName()
-                             : named.path() + QLatin1Char('/') + named.completeBaseName();
-    return (base + QStringLiteral(".png")).toStdString();
+    return (named.completeBaseName() + QStringLiteral(".png")).toStdString();
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ std::string SuggestedImageName(const platform::Document& document) {
 // The image is rendered afresh, whole, however far the drawing on the screen came.
 void CAppCommands::OnFileExportImage() {
     const std::optional<std::string> path =
-        platform::AskExportPath(&m_frame, SuggestedImageName(m_frame.Document()));
+        m_frame.Services().prompts.AskExportPath(SuggestedImageName(m_frame.Document()));
     if (!path) {
         return;
     }

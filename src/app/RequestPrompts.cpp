@@ -13,6 +13,11 @@ std::optional<std::string> RequestPrompts::AskSavePath(const std::string& sugges
     return m_prompts.AskSavePath(suggestedName);
 }
 
+std::optional<std::string> RequestPrompts::AskExportPath(const std::string& suggestedName) {
+    ReplyFirst("the user is asked where to export " + suggestedName);
+    return m_prompts.AskExportPath(suggestedName);
+}
+
 // Only the first prompt answers; the connection keeps the reply to one line.
 void RequestPrompts::ReplyFirst(const std::string& failure) {
     if (!m_reply) {

@@ -32,6 +32,7 @@ public:
 
     Answer ShowMessage(const std::string& text, Icon icon, Buttons buttons) override;
     std::optional<std::string> AskSavePath(const std::string& suggestedName) override;
+    std::optional<std::string> AskExportPath(const std::string& suggestedName) override;
 
 private:
     void ReplyFirst(const std::string& failure);

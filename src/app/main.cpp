@@ -74,12 +74,17 @@ void EndEventLoopsNow() {
 }
 
 // With no screen to show a message box on, messages go to the terminal.
-std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& docTemplate) {
+std::unique_ptr<platform::UserPrompts> MakePrompts(const platform::DocTemplate& docTemplate,
+                                                   platform::FolderMemory& folders) {
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
         return std::make_unique<platform::StderrPrompts>(appstrings::kProgram);
     }
-    return std::make_unique<platform::QtUserPrompts>(nullptr, docTemplate.DialogType());
+    return std::make_unique<platform::QtUserPrompts>(nullptr, docTemplate.DialogType(), &folders);
 }
+
+// Where the file dialogs start: the folder last used, in this run or the one before.
+constexpr const char* kFolderSection = "Settings";
+constexpr const char* kFolderEntry = "Folder";
 
 // What the instance is built on, once the application object exists. Making the engine
 // throws when TESSARON_THREADS or TESSARON_KERNEL is unusable.
@@ -92,7 +97,8 @@ struct ProgramParts {
     std::unique_ptr<ColumnEngine> engine = MakeEngine();
     platform::SystemPrinters printers;
     std::unique_ptr<platform::LockKeySource> lockKeys = platform::CreateLockKeySource();
-    std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate);
+    platform::FolderMemory folders;
+    std::unique_ptr<platform::UserPrompts> prompts = MakePrompts(docTemplate, folders);
     QString socketPath = platform::RemoteRequestServer::SocketPath(
         QFileInfo(CTessaronApp::applicationFilePath()).fileName());
 };
@@ -118,8 +124,8 @@ InstanceServices Wire(ProgramParts& parts, const platform::LaunchActivation& lau
                                .prompts = *parts.prompts,
                                .askOpenPath =
                                    [&parts](QWidget* parent) {
-                                       return platform::AskOpenPath(parent,
-                                                                    parts.docTemplate.DialogType());
+                                       return platform::AskOpenPath(
+                                           parent, parts.docTemplate.DialogType(), &parts.folders);
                                    },
                                .lockKeys = *parts.lockKeys,
                                .profile = parts.profile,
@@ -149,6 +155,8 @@ InstanceServices Wire(ProgramParts& parts, const platform::LaunchActivation& lau
 // Start-up, then the event loop unless the command line's work is done at start-up.
 int Run(ProgramParts& parts, const platform::CommandLineInfo& info,
         const platform::LaunchActivation& launch) {
+    const std::string folder = parts.profile.GetProfileString(kFolderSection, kFolderEntry, "");
+    parts.folders.SetFolder(folder);
     TessaronInstance instance(Wire(parts, launch));
     int status = 0;
     if (const std::optional<int> endsNow = instance.InitInstance(info)) {
@@ -161,6 +169,10 @@ int Run(ProgramParts& parts, const platform::CommandLineInfo& info,
         status = CTessaronApp::exec();
     }
     instance.ExitInstance();
+    // Written only when a dialog chose another, so that nothing comes back after /Unregister.
+    if (parts.folders.Folder() != folder) {
+        parts.profile.WriteProfileString(kFolderSection, kFolderEntry, parts.folders.Folder());
+    }
     return status;
 }
 

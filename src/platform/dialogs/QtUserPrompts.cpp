@@ -88,37 +88,34 @@ private:
     }
 };
 
-QString DocumentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+QString StartFolder(const FolderMemory* folders) {
+    return QFile::decodeName(
+        QByteArray::fromStdString(folders != nullptr ? folders->StartFolder() : DocumentsFolder()));
+}
+
+// The path the user chose in the dialog, which the folders remember; nothing when cancelled.
+std::optional<std::string> Chosen(QFileDialog& dialog, FolderMemory* folders) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const std::string path = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    if (folders != nullptr) {
+        folders->Remember(path);
+    }
+    return path;
 }
 
 }  // namespace
 
-std::optional<std::string> AskOpenPath(QWidget* parent, const FileDialogType& type) {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
-                                                      NameFilters(type).join(";;"));
-    if (path.isEmpty()) {
-        return std::nullopt;
+std::optional<std::string> AskOpenPath(QWidget* parent, const FileDialogType& type,
+                                       FolderMemory* folders) {
+    QFileDialog dialog(parent, QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(NameFilters(type));
+    if (folders != nullptr) {
+        dialog.setDirectory(StartFolder(folders));
     }
-    return QFile::encodeName(path).toStdString();
-}
-
-// A name typed without an extension becomes a PNG file, so the replace question is asked about
-// the file that is written.
-std::optional<std::string> AskExportPath(QWidget* parent, const std::string& suggestedName) {
-    const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
-    QFileDialog dialog(parent, QStringLiteral("Export Image"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("PNG Image (*.png)"), QStringLiteral("BMP Image (*.bmp)"),
-                           QStringLiteral("PPM Image (*.ppm)"), kAllFilesFilter});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
-    dialog.selectFile(suggestion.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return Chosen(dialog, folders);
 }
 
 UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon icon,
@@ -133,19 +130,29 @@ UserPrompts::Answer QtUserPrompts::ShowMessage(const std::string& text, Icon ico
 }
 
 // Opens in the document's own folder with its name filled in; an untitled document starts in
-// the user's documents folder. The dialog adds ".tsn" to a bare name before it checks whether
-// the file exists, so the replace question is asked about the file that is written.
+// the folder last used. The dialog adds ".tsn" to a bare name before it checks whether the
+// file exists, so the replace question is asked about the file that is written.
 std::optional<std::string> QtUserPrompts::AskSavePath(const std::string& suggestedName) {
     const QFileInfo suggestion(QFile::decodeName(QByteArray::fromStdString(suggestedName)));
     SaveAsFileDialog dialog(m_pParent, QStringLiteral("Save As"));
     dialog.setNameFilters(NameFilters(m_type));
     dialog.setDefaultSuffix(DefaultSuffix(m_type));
-    dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath() : DocumentsFolder());
+    dialog.setDirectory(suggestion.isAbsolute() ? suggestion.absolutePath()
+                                                : StartFolder(m_pFolders));
     dialog.selectFile(suggestion.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return Chosen(dialog, m_pFolders);
+}
+
+// Starts in the folder last used; a name typed without an extension becomes a PNG file, so the
+// replace question is asked about the file that is written.
+std::optional<std::string> QtUserPrompts::AskExportPath(const std::string& suggestedName) {
+    SaveAsFileDialog dialog(m_pParent, QStringLiteral("Export Image"));
+    dialog.setNameFilters({QStringLiteral("PNG Image (*.png)"), QStringLiteral("BMP Image (*.bmp)"),
+                           QStringLiteral("PPM Image (*.ppm)"), kAllFilesFilter});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDirectory(StartFolder(m_pFolders));
+    dialog.selectFile(QString::fromStdString(suggestedName));
+    return Chosen(dialog, m_pFolders);
 }
 
 }  // namespace platform

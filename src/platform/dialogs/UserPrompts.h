@@ -21,6 +21,11 @@ public:
     // The path to save to, or nothing when the user cancels. The suggestion is the document's
     // path, or its title while it has none.
     virtual std::optional<std::string> AskSavePath(const std::string& suggestedName) = 0;
+    // Where to export the image, offered under the suggested file name; nothing when the user
+    // cancels, or where no one can be asked.
+    virtual std::optional<std::string> AskExportPath(const std::string& /*suggestedName*/) {
+        return std::nullopt;
+    }
 
     void ShowError(const std::string& text) { ShowMessage(text, Icon::Error, Buttons::Ok); }
 };

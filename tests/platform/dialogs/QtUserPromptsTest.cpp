@@ -130,4 +130,38 @@ TEST_F(SaveAsDialog, TheReplaceQuestionForALinkNamesTheFileItLeadsTo) {
     EXPECT_EQ(replaced, QFile::encodeName(folder.filePath("report.tsn")).toStdString());
 }
 
+// With folders, an untitled document's Save As and the Export dialog start in the folder of the
+// file last chosen, and the folders forget one that has gone.
+TEST_F(SaveAsDialog, WithFoldersTheDialogsStartInTheFolderLastUsed) {
+    platform::FolderMemory folders;
+    platform::QtUserPrompts remembering{nullptr, docTemplate.DialogType(), &folders};
+    QTemporaryDir other;
+    folders.Remember(QFile::encodeName(other.filePath("chosen.tsn")).toStdString());
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        if (QFileDialog* dialog = WaitForModal<QFileDialog>()) {
+            shownFolder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(remembering.AskExportPath("Untitled.png"));
+    EXPECT_EQ(shownFolder, QDir(other.path()).absolutePath());
+
+    const auto saved = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QFileDialog* dialog = WaitForModal<QFileDialog>()) {
+                shownFolder = dialog->directory().absolutePath();
+                TypeAndAccept(*dialog, "t3", QMessageBox::Yes);
+            }
+        });
+        return remembering.AskSavePath("Untitled");
+    }();
+    EXPECT_EQ(saved, QFile::encodeName(other.filePath("t3.tsn")).toStdString());
+    EXPECT_EQ(shownFolder, QDir(other.path()).absolutePath());
+    EXPECT_EQ(folders.Folder(), QFile::encodeName(QDir(other.path()).absolutePath()).toStdString());
+
+    other.remove();
+    EXPECT_EQ(folders.StartFolder(), platform::DocumentsFolder());
+}
+
 }  // namespace
