@@ -47,9 +47,17 @@ QAction* CommandActions::Action(CommandId id) const {
     return found != m_actions.end() ? found->second : nullptr;
 }
 
-// The menu text keeps its tab and key name, which the menu shows as the item's key.
+// The key after the menu text's tab becomes the action's key, which the menu shows where the
+// text put it and a screen reader reads as the item's key rather than as part of its name. It
+// acts only in the open menu: elsewhere the window's own key carries out the command.
 QAction* CommandActions::MakeAction(const CommandInfo& command, QMainWindow& window) {
-    auto* action = new QAction(QString::fromUtf8(command.menuText), &window);
+    const QString text = QString::fromUtf8(command.menuText);
+    auto* action = new QAction(text.section(QLatin1Char('\t'), 0, 0), &window);
+    const QString key = text.section(QLatin1Char('\t'), 1, 1);
+    if (!key.isEmpty()) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
     if (command.prompt != nullptr) {
         const QString prompt = QString::fromUtf8(command.prompt);
         action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));

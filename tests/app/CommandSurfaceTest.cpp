@@ -92,7 +92,11 @@ TEST_F(CommandSurfaceTest, MenusHoldTheTablesItemsWithTheirCommandsAndEnabling) 
         ASSERT_EQ(actions.size(), qsizetype(items.size())) << title.toStdString();
         for (std::size_t i = 0; i < items.size(); ++i) {
             QAction* action = actions[qsizetype(i)];
-            EXPECT_EQ(action->isSeparator() ? "-" : action->text(), items[i].text);
+            // The key shows after a tab, as the action's key rather than in its text.
+            const QString key = action->shortcut().toString(QKeySequence::NativeText);
+            EXPECT_EQ(
+                action->isSeparator() ? "-" : action->text() + (key.isEmpty() ? "" : "\t" + key),
+                items[i].text);
             if (items[i].id != 0) {
                 EXPECT_EQ(action, frame.Actions().Action(CommandId(items[i].id))) << items[i].text;
                 EXPECT_EQ(action->isEnabled(), !disabled.contains(items[i].id)) << items[i].text;

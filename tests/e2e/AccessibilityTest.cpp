@@ -39,7 +39,7 @@ protected:
 };
 
 // The image is named and says what it shows, and the window inside it is named too; each
-// tool-bar button is named by its tool tip.
+// tool-bar button is named by its tool tip, each menu item by its text without its key.
 TEST_F(ScreenReader, ReadsTheImagesNameAndDescriptionAndTheButtonsNames) {
     const QString text = Tree();
     if (IsSkipped()) {
@@ -49,10 +49,12 @@ TEST_F(ScreenReader, ReadsTheImagesNameAndDescriptionAndTheButtonsNames) {
          {QStringLiteral("] Mandelbrot set image | Region left -2, top -1.25, side 2.5; 100 by "
                          "100 pixels; "),
           QStringLiteral("[push button] New | "), QStringLiteral("[push button] Zoom In | "),
-          QStringLiteral("[push button] About | ")}) {
+          QStringLiteral("[push button] About | "), QStringLiteral("[menu item] New | "),
+          QStringLiteral("[menu item] Forward | ")}) {
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\nin\n" << text.toStdString();
     }
-    EXPECT_FALSE(text.contains(QStringLiteral("[push button] New\tCtrl+N"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\t')))
+        << "a name holds its key: " << text.toStdString();
     const QRegularExpression namedViewport(
         QStringLiteral("Mandelbrot set image \\| Region[^\\n]*\\n *\\[[a-z ]+\\] Mandelbrot set "
                        "image \\| \\n"));
