@@ -2,6 +2,8 @@
 #include <QIcon>
 #include <QStyle>
 #include <QStyleOption>
+#include <cmath>
+#include <string>
 
 #include "support/E2eTest.h"
 
@@ -64,5 +66,35 @@ TEST_F(AtTwiceTheScale, TheToolBarAndTheAboutIconShowTheirPixelArtInWholePixels)
         return e2e::Locate(x->GrabWindow(about, desktop->Geometry(about).size()), icon).has_value();
     })) << "the About icon is not shown in whole pixels";
 }
+
+class AtAFractionalScale : public E2eTest, public ::testing::WithParamInterface<double> {};
+
+// At 1.25, 1.5 and 1.75 each button shows its picture copied by the nearest pixel, with no
+// smoothing: no colour that the picture (or its greyed form) lacks.
+TEST_P(AtAFractionalScale, TheToolBarShowsItsPixelArtWithoutSmoothing) {
+    const double scale = GetParam();
+    extraEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    e2e::Program& started = StartTessaron();
+    window = MainWindow(started, QStringLiteral("Untitled - Tessaron"));
+    ASSERT_FALSE(window.isEmpty()) << started.Output().toStdString();
+    const QImage strip = QImage(QStringLiteral(TESSARON_SOURCE_DIR "/res/toolbar.xpm"))
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QSize device(static_cast<int>(std::lround(16 * scale)),
+                       static_cast<int>(std::lround(15 * scale)));
+    for (const int button : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        const QImage nearest = strip.copy(button * 16, 0, 16, 15)
+                                   .scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage shown = button == 4 || button == 5 ? Greyed(nearest) : nearest;
+        EXPECT_TRUE(e2e::Eventually([&] {
+            return e2e::Locate(x->GrabScreen(), shown).has_value();
+        })) << "tool-bar button "
+            << button + 1 << " is smoothed at " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtAFractionalScale, ::testing::Values(1.25, 1.5, 1.75),
+                         [](const ::testing::TestParamInfo<double>& scale) {
+                             return "Percent" + std::to_string(std::lround(scale.param * 100));
+                         });
 
 }  // namespace

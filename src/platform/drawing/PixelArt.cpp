@@ -1,7 +1,12 @@
 #include "PixelArt.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -19,6 +24,45 @@ const QImage* Largest(const std::vector<QImage>& pictures, Test test) {
     return best;
 }
 
+// Copies of the picture for any size and scale, by the nearest pixel.
+class NearestPixelEngine final : public QIconEngine {
+public:
+    explicit NearestPixelEngine(QImage picture)
+        : m_picture(picture.convertToFormat(QImage::Format_ARGB32)) {}
+
+    QIconEngine* clone() const override { return new NearestPixelEngine(m_picture); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return m_picture.size().scaled(size, Qt::KeepAspectRatio).boundedTo(m_picture.size());
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        const QSize logical = actualSize(size, mode, state);
+        const QSize device(static_cast<int>(std::lround(logical.width() * scale)),
+                           static_cast<int>(std::lround(logical.height() * scale)));
+        QPixmap copy = QPixmap::fromImage(
+            m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        if (mode == QIcon::Disabled && QApplication::style() != nullptr) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            copy = QApplication::style()->generatedIconPixmap(mode, copy, &option);
+        }
+        copy.setDevicePixelRatio(scale);
+        return copy;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect.topLeft(), scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+private:
+    QImage m_picture;
+};
+
 QImage Centred(const QImage& picture, int size) {
     QImage canvas(size, size, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
@@ -35,14 +79,7 @@ QImage WholePixelScaled(const QImage& picture, int factor) {
 }
 
 QIcon WholePixelIcon(const QImage& picture) {
-    constexpr int kLargestScale = 4;
-    QIcon icon;
-    for (int scale = 1; scale <= kLargestScale; ++scale) {
-        QPixmap copy = QPixmap::fromImage(WholePixelScaled(picture, scale));
-        copy.setDevicePixelRatio(scale);
-        icon.addPixmap(copy);
-    }
-    return icon;
+    return QIcon(new NearestPixelEngine(picture));
 }
 
 QImage PixelArtIcon(const std::vector<QImage>& pictures, int size) {
