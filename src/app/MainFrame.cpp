@@ -21,8 +21,10 @@
 namespace {
 
 constexpr const char* kViewHelp =
-    "The image of the current region. Drag a square over it with the left mouse button, then "
-    "zoom into the square with Zoom In (F2); Zoom Out (F3) goes back. Esc stops a long drawing.";
+    "The image of the current region. Drag a square over it with the left mouse button, or "
+    "place one with the arrow keys (Shift+arrows resize it, Ctrl for one pixel), then zoom into "
+    "the square with Zoom In (F2 or Enter); Zoom Out (F3) goes back. Ctrl+wheel zooms at the "
+    "pointer. Esc stops a long drawing.";
 
 QIcon ProgramIcon() {
     QIcon icon(QStringLiteral(":/res/icons/tessaron-32.xpm"));
