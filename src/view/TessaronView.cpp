@@ -38,7 +38,7 @@ std::vector<platform::CommandHandler> CTessaronView::BuildCommandHandlers() {
         {ID_ZOOM_IN, [this] { OnZoomIn(); }, [this] { return OnUpdateZoomIn(); }},
         {ID_ZOOM_OUT, [this] { OnZoomOut(); }, [this] { return OnUpdateZoomOut(); }},
         {ID_ZOOM_FORWARD, [this] { OnZoomForward(); }, [this] { return OnUpdateZoomForward(); }},
-        {ID_ZOOM_GO_TO, [this] { OnZoomGoTo(); }, {}},
+        {ID_ZOOM_GO_TO, [this] { OnZoomGoTo(); }, [this] { return m_document.CanZoomIn(); }},
         {ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return OnUpdateEditCopy(); }},
         {ID_FILE_PRINT, [this] { m_printing.OnFilePrint(); }, {}},
         {ID_FILE_PRINT_DIRECT, [this] { m_printing.OnFilePrintDirect(); }, {}},
@@ -240,6 +240,9 @@ void CTessaronView::ZoomBySteps(int steps, platform::Point client) {
 
 // The square of half the image's side centred on the pointer, pushed as Zoom In pushes.
 void CTessaronView::ZoomInAt(platform::Point client) {
+    if (!m_document.CanZoomIn()) {
+        return;
+    }
     const platform::Size image = GetTotalSize();
     const platform::Point scroll = GetScrollPosition();
     const platform::Point point{client.x + scroll.x, client.y + scroll.y};
