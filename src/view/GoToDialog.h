@@ -18,11 +18,9 @@ public:
 
     void OnOK();
     const CStackItem& Region() const { return m_region; }
-    // The real part, the imaginary part and the side, in this order.
-    QLineEdit& Edit(int field) const { return *m_edits.at(static_cast<std::size_t>(field)); }
 
 private:
     CStackItem m_region;
     std::int32_t m_nResolution;
-    std::array<QLineEdit*, 3> m_edits{};
+    std::array<QLineEdit*, 3> m_edits{};  // the real part, the imaginary part and the side
 };
