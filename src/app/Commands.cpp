@@ -31,9 +31,9 @@ constexpr CommandInfo kCommands[] = {
      "Saves the document under a name you choose.", 0},
     {ID_FILE_EXPORT_IMAGE, "ID_FILE_EXPORT_IMAGE", kFile, "&Export Image...", {},
      "Save the image as a PNG, BMP or PPM file\nExport Image",
-     "Saves the whole image of the current region, at the document's resolution, as a picture "
-     "file: PNG, BMP or PPM by the name's extension. The picture is complete even when Esc "
-     "stopped the drawing on the screen.", 0},
+     "Saves the whole image of the current region, at the document's resolution and iteration "
+     "limit, as a picture file: PNG, BMP or PPM by the name's extension. The picture is complete "
+     "even when Esc stopped the drawing on the screen.", 0},
     {ID_FILE_PRINT, "ID_FILE_PRINT", kFile, "&Print...\tCtrl+P", {"Ctrl+P"},
      "Print the active document\nPrint",
      "Prints the image on one page, as large as it fits in whole steps.", 7, true, true},

@@ -75,9 +75,7 @@ std::variant<CStackItem, PlaceRefusal> ReadPlace(const TypedPlace& typed, const 
     region.m_dTop = place.imaginary - place.side / 2.0;
     region.m_dSide = place.side;
     if (IsPastPrecision(region, resolution)) {
-        return PlaceRefusal{PlaceField::Side,
-                            "This region is too small to be drawn at this resolution: its pixels "
-                            "would fall on the same numbers. Please enter a larger side."};
+        return PlaceRefusal{PlaceField::Side, kPastPrecisionMessage};
     }
     return region;
 }

@@ -59,6 +59,38 @@ TEST_F(ExportingTheImage, WritesWhatTheRendererWritesInEachFormat) {
     }
 }
 
+// A document's own iteration limit, from its extension block, is the export's as it is
+// tessaron-render's.
+TEST_F(ExportingTheImage, ExportsAtTheDocumentsIterationLimit) {
+    const QPoint origin = StartWithTheWholeSet();
+    ASSERT_FALSE(HasFailure());
+    testsupport::Bytes deep =
+        Document(200, {kWholeSet, modelsupport::Region(-0.7475, 0.0975, 0.005)});
+    for (const char byte : {'I', 'T', 'E', 'R'}) {
+        deep.push_back(static_cast<std::uint8_t>(byte));
+    }
+    for (const std::int32_t word : {8, 5000, 0}) {  // the length, the limit, no flags
+        for (int i = 0; i < 4; ++i) {
+            deep.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+        }
+    }
+    const QString path = File(QStringLiteral("deep.tsn"));
+    testsupport::WriteBytes(path.toStdString(), deep);
+    desktop->Key(QStringLiteral("ctrl+o"));
+    AnswerFileDialog(QStringLiteral("Open"), path);
+    ASSERT_EQ(WaitForImage(Render(deep)), origin);
+    const QString exported = File(QStringLiteral("deep.png"));
+    Export(exported);
+    const QByteArray expected = RenderedBytes(deep, QStringLiteral("png"));
+    EXPECT_NE(
+        expected,
+        RenderedBytes(Document(200, {kWholeSet, modelsupport::Region(-0.7475, 0.0975, 0.005)}),
+                      QStringLiteral("png")))
+        << "the limit makes no difference to this region";
+    EXPECT_TRUE(e2e::Eventually([&] { return Contents(exported) == expected; }))
+        << "the export did not draw at the document's limit";
+}
+
 // Esc stops the drawing on the screen, not the export: the file holds the whole image.
 TEST_F(ExportingTheImage, ExportsTheWholeImageAfterEscStoppedTheDrawing) {
     RequireTools({QStringLiteral("xclip")});
