@@ -1,5 +1,5 @@
-// Built with the AVX-512 F, DQ, BW and VL flags; only reached when the processor and the
-// operating system support them.
+// Built with the AVX-512 F, DQ, BW and VL flags and POPCNT; only reached when the processor and
+// the operating system support them.
 #include <immintrin.h>
 
 #include "ColumnKernels.h"

@@ -61,6 +61,17 @@ int CountLanes(int bits) {
     return (bits + (bits >> 4)) & 0x0F;
 }
 
+// The same, for the lanes that stopped at a step: one instruction where the kernel is built
+// with POPCNT. The rarer counts keep CountLanes, as POPCNT there measured slower at high limits.
+template <class Ops>
+int CountStops(int bits) {
+#ifdef __POPCNT__
+    return __builtin_popcount(static_cast<unsigned>(bits));
+#else
+    return CountLanes<Ops>(bits);
+#endif
+}
+
 // Writes escapedIndex for the lanes beyond 4 and 0 for the others, in the lanes of lanes only,
 // one at a time. Lanes that did not stop write to a sink instead: no branch to mispredict, and
 // nothing written past the column's end.

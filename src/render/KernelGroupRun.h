@@ -88,7 +88,7 @@ template <class Ops>
                       EscapedIndex(run, j, count));
     run.x[j] = Ops::Retire(run.x[j], stopped);
     run.y[j] = Ops::Retire(run.y[j], stopped);
-    run.remaining -= CountLanes<Ops>(lanes);
+    run.remaining -= CountStops<Ops>(lanes);
     if constexpr (Ops::kStepsPerTest > 1) {
         run.live[j] &= ~lanes;
         run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr unsigned kLeaf1Avx = 1u << 28;
 constexpr unsigned kLeaf1OsXsave = 1u << 27;
+constexpr unsigned kLeaf1Popcnt = 1u << 23;
 constexpr unsigned kLeaf7Avx2 = 1u << 5;
 constexpr unsigned kLeaf7Avx512F = 1u << 16;
 constexpr unsigned kLeaf7Avx512Dq = 1u << 17;
@@ -58,6 +59,7 @@ bool ProcessorRunsAvx2() {
 
 bool ProcessorRunsAvx512() {
     const Features f = ReadFeatures();
+    // The AVX-512 kernel also counts stopped lanes with POPCNT.
     return Has(f.leaf7Ebx, kLeaf7Avx512F | kLeaf7Avx512Dq | kLeaf7Avx512Bw | kLeaf7Avx512Vl) &&
-           (f.savedState & kAvx512State) == kAvx512State;
+           Has(f.leaf1Ecx, kLeaf1Popcnt) && (f.savedState & kAvx512State) == kAvx512State;
 }
