@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -102,19 +103,23 @@ constexpr int kProbeRows = 100;
 struct WindowKind {
     const char* name;
     std::vector<std::string> options;  // the window's size, on the command line
+    const char* keptWindow;            // the settings of a window kept from an earlier run
     int probeColumn;
     int probeTop;
 };
 
-const WindowKind kDefaultWindow{"default", {}, 560, 250};
+// A window the user kept at 640 x 520: a first start would make it fit the whole image.
+const WindowKind kDefaultWindow{
+    "default", {}, "[Window]\nLeft=0\nTop=0\nWidth=640\nHeight=520\n", 560, 250};
 // The screen takes a window larger than the image, with the bars above and below it.
-const WindowKind kFullWindow{"full", {"-geometry", "2100x2300+0+0"}, 1995, 1850};
+const WindowKind kFullWindow{"full", {"-geometry", "2100x2300+0+0"}, "", 1995, 1850};
 
 class StartRig {
 public:
     explicit StartRig(const WindowKind& window)
         : m_window(window), m_expected(outputbench::WholeSetImage()) {
         mkdir(m_workspace.File("runtime").c_str(), 0700);
+        KeepWindow();
         for (int v = 0; v < kProbeRows; ++v) {
             m_probe.push_back(m_expected.Row(m_window.probeTop + v)[m_window.probeColumn] &
                               0x00FFFFFF);
@@ -155,6 +160,15 @@ public:
     }
 
 private:
+    void KeepWindow() const {
+        if (*m_window.keptWindow == '\0') {
+            return;
+        }
+        mkdir(m_workspace.File("config").c_str(), 0700);
+        mkdir(m_workspace.File("config/Orvanta").c_str(), 0700);
+        std::ofstream(m_workspace.File("config/Orvanta/Tessaron.conf")) << m_window.keptWindow;
+    }
+
     std::vector<std::string> Environment(const std::string& threads) const {
         std::vector<std::string> variables;
         for (char** variable = environ; *variable != nullptr; ++variable) {
