@@ -55,13 +55,8 @@ template <class Ops>
     if (lanes == 0) {
         return;
     }
-    run.x[j] = Ops::Retire(run.x[j], periodic);
-    run.y[j] = Ops::Retire(run.y[j], periodic);
+    RetireLanes(run, j, periodic, lanes);
     run.remaining -= CountLanes<Ops>(lanes);
-    if constexpr (Ops::kStepsPerTest > 1) {
-        run.live[j] &= ~lanes;
-        run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;
-    }
 }
 
 // For the kernels that test every step: compares the iterates at count, each the one after an

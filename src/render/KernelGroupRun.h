@@ -76,6 +76,19 @@ template <class Ops>
     return made < run.limit ? run.escapeIndex[made] : 0;
 }
 
+// Takes the given lanes of vector j out of the run: their next iterate is NaN, and where tests
+// are deferred they leave the vector's live lanes.
+template <class Ops>
+[[gnu::always_inline]] inline void RetireLanes(GroupRun<Ops>& run, int j, typename Ops::Mask mask,
+                                               int lanes) {
+    run.x[j] = Ops::Retire(run.x[j], mask);
+    run.y[j] = Ops::Retire(run.y[j], mask);
+    if constexpr (Ops::kStepsPerTest > 1) {
+        run.live[j] &= ~lanes;
+        run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;
+    }
+}
+
 // Writes the indices of the lanes of vector j that stopped at this count (escapedIndex where
 // beyond 4, else 0) and retires them, making their next iterate NaN.
 template <class Ops>
@@ -86,13 +99,8 @@ template <class Ops>
     // Exactly 4 stops the iteration but does not count as escaped: black.
     Ops::StoreEscapes(run.out[j], lanes, Ops::Above(magnitude, run.four),
                       EscapedIndex(run, j, count));
-    run.x[j] = Ops::Retire(run.x[j], stopped);
-    run.y[j] = Ops::Retire(run.y[j], stopped);
+    RetireLanes(run, j, stopped, lanes);
     run.remaining -= CountStops<Ops>(lanes);
-    if constexpr (Ops::kStepsPerTest > 1) {
-        run.live[j] &= ~lanes;
-        run.doneVectors |= run.live[j] == 0 ? 1 << j : 0;
-    }
 }
 
 // The iterates of every vector at one count, kept to come back to.
