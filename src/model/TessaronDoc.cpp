@@ -26,6 +26,16 @@ IterationChoice ChoiceFromProfile(platform::Profile& profile) {
         profile.GetProfileInt(kSettingsSection, kAutomaticIterationsEntry, 0) == 1};
 }
 
+// Moves the top region of one stack onto the other; false where there is none.
+bool MoveTopRegion(std::vector<CStackItem>& from, std::vector<CStackItem>& to) {
+    if (from.empty()) {
+        return false;
+    }
+    to.push_back(from.back());
+    from.pop_back();
+    return true;
+}
+
 }  // namespace
 
 CTessaronDoc::CTessaronDoc(platform::Profile& profile)
@@ -167,21 +177,15 @@ void CTessaronDoc::PushRegion(const CStackItem& region) {
 }
 
 void CTessaronDoc::ZoomOut() {
-    if (m_stack.empty()) {
-        return;
+    if (MoveTopRegion(m_stack, m_forward)) {
+        SetModifiedFlag(true);
     }
-    m_forward.push_back(m_stack.back());
-    m_stack.pop_back();
-    SetModifiedFlag(true);
 }
 
 void CTessaronDoc::ZoomForward() {
-    if (m_forward.empty()) {
-        return;
+    if (MoveTopRegion(m_forward, m_stack)) {
+        SetModifiedFlag(true);
     }
-    m_stack.push_back(m_forward.back());
-    m_forward.pop_back();
-    SetModifiedFlag(true);
 }
 
 // New and Open come through here: the way forward belongs to the document that was shown.
